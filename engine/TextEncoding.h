@@ -1,0 +1,22 @@
+// Unicode values to bytes of the output text encoding, through the core's Unicode map of
+// the configured text encoding. Characters the encoding cannot represent are dropped.
+#pragma once
+
+#include <CharTypes.h>
+
+#include <string>
+#include <string_view>
+
+class UnicodeMap;
+
+// The core's map for its current text-encoding setting; null when the core has none.
+const UnicodeMap* currentTextEncodingMap();
+
+// Appends the bytes of one Unicode value; nothing when the map gives none or is null.
+void appendEncoded(std::string& out, Unicode u, const UnicodeMap* map);
+
+// Appends a Unicode value with the four markup characters " & < > written as entities.
+void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map);
+
+// A whole Unicode sequence escaped and encoded.
+std::string escapeAndEncode(const Unicode* codes, std::size_t count, const UnicodeMap* map);
