@@ -1,0 +1,24 @@
+// What the conversion worker asks of the program around it: the desktop window, the
+// command-line converter or a test. Every call returns only once it has been carried out.
+#pragma once
+
+#include <string>
+
+class ConversionHost {
+public:
+    virtual ~ConversionHost() = default;
+
+    // Shows one line of status text.
+    virtual void showStatus(const std::string& text) = 0;
+    // Shows a message with an OK button; returns when the user has dismissed it.
+    virtual void messageBox(const std::string& text) = 0;
+    // Ends the run's display: "Convert Finished.", busy indicator stopped, dialog closed.
+    virtual void finish() = 0;
+    // Opens a folder in the desktop's file browser; failures are ignored.
+    virtual void openFolder(const std::string& path) = 0;
+    // Progress inside one file: page `done` of `total` has been rendered or written.
+    virtual void pageProgress(int done, int total) {
+        (void)done;
+        (void)total;
+    }
+};
