@@ -20,3 +20,11 @@ void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map);
 
 // A whole Unicode sequence escaped and encoded.
 std::string escapeAndEncode(const Unicode* codes, std::size_t count, const UnicodeMap* map);
+
+// Bytes that are already in the output encoding (titles, META values, file names), with
+// the same four markup characters written as entities and every other byte kept.
+std::string escapeMarkup(std::string_view bytes);
+
+// The charset name that HTML files declare for the core's text encoding: "ISO-8859-1"
+// for "Latin1", otherwise the encoding name itself.
+std::string currentCharsetName();

@@ -1,0 +1,6 @@
+#include "engine/HtmlDeviceSettings.h"
+
+HtmlDeviceSettings& htmlDeviceSettings() {
+    static HtmlDeviceSettings settings;
+    return settings;
+}

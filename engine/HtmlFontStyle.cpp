@@ -1,0 +1,103 @@
+#include "engine/HtmlFontStyle.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/HtmlDeviceSettings.h"
+
+namespace {
+
+struct StandardFont {
+    std::string_view name;
+    std::string family;
+};
+
+// Thirteen of the fourteen standard PDF fonts; the row number is the family index.
+const std::array<StandardFont, HtmlFontStyle::otherFamilyIndex> standardFonts = {{
+    {"Courier", "Courier"},
+    {"Courier-Bold", "Courier"},
+    {"Courier-BoldOblique", "Courier"},
+    {"Courier-Oblique", "Courier"},
+    {"Helvetica", "Helvetica"},
+    {"Helvetica-Bold", "Helvetica"},
+    {"Helvetica-BoldOblique", "Helvetica"},
+    {"Helvetica-Oblique", "Helvetica"},
+    {"Symbol", "Symbol"},
+    {"Times-Bold", "Times"},
+    {"Times-BoldItalic", "Times"},
+    {"Times-Italic", "Times"},
+    {"Times-Roman", "Times"},
+}};
+
+std::string asciiLower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+// The core's colour-component-to-byte rounding, without its int overflow on odd values.
+std::uint8_t componentByte(GfxColorComp component) {
+    std::int64_t scaled = (static_cast<std::int64_t>(component) * 255 + 0x8000) >> 16;
+    return static_cast<std::uint8_t>(scaled & 0xFF);
+}
+
+}  // namespace
+
+HtmlFontStyle::HtmlFontStyle(const std::optional<std::string>& fontName, int size,
+                             double letterSpacing, const GfxRGB& colour)
+    : size_(size == INT_MIN ? INT_MIN : size - 1),
+      letterSpacing_(letterSpacing),
+      fontName_(fontName),
+      colour_{componentByte(colour.r), componentByte(colour.g), componentByte(colour.b)} {
+    if (!fontName) return;
+    std::string lowered = asciiLower(*fontName);
+    bold_ = lowered.find("bold") != std::string::npos;
+    italic_ = lowered.find("italic") != std::string::npos;
+    oblique_ = lowered.find("oblique") != std::string::npos;
+    auto row = std::find_if(standardFonts.begin(), standardFonts.end(),
+                            [&](const StandardFont& font) { return font.name == *fontName; });
+    familyIndex_ = static_cast<int>(row - standardFonts.begin());
+}
+
+const std::string& HtmlFontStyle::familyName() const {
+    if (familyIndex_ >= 0 && familyIndex_ < otherFamilyIndex)
+        return standardFonts[static_cast<std::size_t>(familyIndex_)].family;
+    return htmlDeviceSettings().defaultFamily;
+}
+
+HtmlFontStyle HtmlFontStyle::withLetterSpacing(double letterSpacing) const {
+    HtmlFontStyle copy = *this;
+    copy.letterSpacing_ = letterSpacing;
+    return copy;
+}
+
+bool HtmlFontStyle::sameClassAs(const HtmlFontStyle& other) const {
+    return size_ == other.size_ && letterSpacing_ == other.letterSpacing_ &&
+           familyIndex_ == other.familyIndex_ && bold_ == other.bold_ &&
+           oblique_ == other.oblique_ && italic_ == other.italic_ && colour_ == other.colour_;
+}
+
+std::string HtmlFontStyle::classRule(int classNumber) const {
+    std::string rule = ".ft";
+    rule += std::to_string(classNumber);
+    rule += "{virtical-align:top;font-size:";
+    rule += std::to_string(size_);
+    rule += "px;font-family:";
+    rule += familyName();
+    rule += ";color:";
+    rule += colour_.colorText();
+    if (bold_) rule += ";font-weight:bold";
+    if (italic_) rule += ";font-style:italic";
+    if (oblique_) rule += ";font-style:oblique";
+    char spacing[400];  // room for the largest double in fixed notation
+    std::snprintf(spacing, sizeof spacing, "%0.05f", letterSpacing_);
+    rule += ";letter-spacing:";
+    rule += spacing;
+    rule += "px;}";
+    return rule;
+}

@@ -1,0 +1,14 @@
+#include "engine/HtmlMarkup.h"
+
+#include "engine/TextEncoding.h"
+
+namespace htmlmarkup {
+
+std::string contentTypeLine() {
+    std::string line = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    line += currentCharsetName();
+    line += "\">\n";
+    return line;
+}
+
+}  // namespace htmlmarkup

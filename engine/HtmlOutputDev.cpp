@@ -1,0 +1,185 @@
+#include "engine/HtmlOutputDev.h"
+
+#include <GfxState.h>
+#include <Stream.h>
+
+#include <cstdint>
+
+#include "engine/HtmlFile.h"
+#include "engine/HtmlMarkup.h"
+#include "engine/HtmlOutputNames.h"
+#include "engine/SafeConversion.h"
+#include "engine/TextEncoding.h"
+
+HtmlOutputDev::HtmlOutputDev(const std::string& outputPrefix, const std::string& title,
+                             const std::optional<std::string>& author,
+                             const std::optional<std::string>& keywords,
+                             const std::optional<std::string>& subject,
+                             const std::optional<std::string>& date,
+                             const std::string& imageExtension, int firstPage)
+    : outputPrefix_(outputPrefix),
+      title_(title),
+      mode_(htmlDeviceSettings().outputMode),
+      pageWriter_(outputPrefix, imageExtension) {
+    metaFields_.push_back({"generator", "Veltrane 0.40"});
+    if (author) metaFields_.push_back({"author", *author});
+    if (keywords) metaFields_.push_back({"keywords", *keywords});
+    if (date) metaFields_.push_back({"date", *date});
+    if (subject) metaFields_.push_back({"subject", *subject});
+
+    switch (mode_) {
+        case HtmlOutputMode::Frame:
+            writeFrameset(firstPage);
+            ready_ = openIndex();
+            break;
+        case HtmlOutputMode::HtmlByPage:
+            ready_ = true;
+            break;
+        case HtmlOutputMode::SingleDocument:
+            ready_ = openMainDocument();
+            break;
+    }
+}
+
+HtmlOutputDev::~HtmlOutputDev() { finish(); }
+
+std::string HtmlOutputDev::documentHeadFields() const {
+    // Title and META values come from the PDF file: escaped like page text.
+    std::string fields = "<TITLE>";
+    fields += escapeMarkup(title_);
+    fields += "</TITLE>\n";
+    fields += htmlmarkup::contentTypeLine();
+    for (const HtmlMetaField& field : metaFields_) {
+        fields += "<META name=\"";
+        fields += field.name;
+        fields += "\" content=\"";
+        fields += escapeMarkup(field.content);
+        fields += "\">\n";
+    }
+    return fields;
+}
+
+void HtmlOutputDev::writeFrameset(int firstPage) {
+    HtmlFile file(outputPrefix_ + ".html");
+    if (!file.isOpen()) {
+        noteFailure(file.failure());
+        return;
+    }
+    std::string baseName = escapeMarkup(outputBaseName(outputPrefix_));
+    std::string text(htmlmarkup::framesetDoctype);
+    text += "\n<HTML>\n<HEAD>\n";
+    text += documentHeadFields();
+    text += "</HEAD>\n<FRAMESET cols=\"100,*\">\n<FRAME name=\"links\" src=\"";
+    text += baseName;
+    text += "_ind.html\">\n<FRAME name=\"contents\" src=\"";
+    text += pageFileName(baseName, firstPage);
+    text += "\">\n</FRAMESET>\n</HTML>\n";
+    file.write(text);
+    file.close();
+    noteFailure(file.failure());
+}
+
+bool HtmlOutputDev::openIndex() {
+    indexFile_ = std::make_unique<HtmlFile>(outputPrefix_ + "_ind.html");
+    if (!indexFile_->isOpen()) {
+        noteFailure(indexFile_->failure());
+        indexFile_.reset();
+        return false;
+    }
+    std::string text(htmlmarkup::transitionalDoctype);
+    text += "<HTML>\n<HEAD>\n<TITLE></TITLE>\n</HEAD>\n<BODY>\n";
+    indexFile_->write(text);
+    return true;
+}
+
+bool HtmlOutputDev::openMainDocument() {
+    mainFile_ = std::make_unique<HtmlFile>(outputPrefix_ + ".html");
+    if (!mainFile_->isOpen()) {
+        noteFailure(mainFile_->failure());
+        mainFile_.reset();
+        return false;
+    }
+    std::string text(htmlmarkup::transitionalDoctype);
+    text += "\n<HTML>\n<HEAD>\n";
+    text += documentHeadFields();
+    text += "</HEAD>\n";
+    text += htmlmarkup::bodyStart;
+    mainFile_->write(text);
+    return true;
+}
+
+void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
+    pageNumber_ = pageNum;
+    pageText_.resetPage(mode_);
+    if (mode_ == HtmlOutputMode::Frame && indexFile_) {
+        std::string line = "<A href=\"";
+        line += pageFileName(escapeMarkup(outputBaseName(outputPrefix_)), pageNum);
+        line += "\" target=\"contents\" >Page ";
+        line += std::to_string(pageNum);
+        line += "</a><br>\n";
+        indexFile_->write(line);
+    }
+    if (state)
+        pageText_.setPageSize(truncToInt(state->getPageWidth()),
+                              truncToInt(state->getPageHeight()));
+}
+
+void HtmlOutputDev::endPage() {
+    pageText_.encodeRuns();
+    pageText_.mergeRuns();
+    noteFailure(pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_));
+    if (pageWritten_) pageWritten_(pageNumber_);
+}
+
+void HtmlOutputDev::updateFont(GfxState* state) { pageText_.updateFontSize(state); }
+
+void HtmlOutputDev::beginString(GfxState* state, const GooString* /*s*/) {
+    pageText_.beginRun(state);
+}
+
+void HtmlOutputDev::endString(GfxState* /*state*/) { pageText_.endRun(); }
+
+void HtmlOutputDev::drawChar(GfxState* state, double x, double y, double dx, double dy,
+                             double /*originX*/, double /*originY*/, CharCode /*code*/,
+                             int /*nBytes*/, const Unicode* u, int uLen) {
+    // Render modes 3 and 7 draw nothing visible.
+    if ((state->getRender() & 3) == 3) return;
+    pageText_.addCharacter(state, x, y, dx, dy, u, uLen);
+}
+
+void HtmlOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* str, int width,
+                                  int height, bool /*invert*/, bool /*interpolate*/,
+                                  bool inlineImg) {
+    if (!inlineImg || !str) return;
+    // Skip an inline image's data so the content stream goes on after it.
+    str->reset();
+    std::int64_t count = std::int64_t{height} * ((std::int64_t{width} + 7) / 8);
+    for (std::int64_t i = 0; i < count; ++i)
+        if (str->getChar() == EOF) break;
+    str->close();
+}
+
+std::optional<OutputFailure> HtmlOutputDev::finish() {
+    if (!finished_) {
+        finished_ = true;
+        closeFile(indexFile_);
+        closeFile(mainFile_);
+    }
+    return firstFailure_;
+}
+
+void HtmlOutputDev::setPageWrittenCallback(std::function<void(int pageNum)> callback) {
+    pageWritten_ = std::move(callback);
+}
+
+void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
+    if (!file) return;
+    file->write(htmlmarkup::documentEnd);
+    file->close();
+    noteFailure(file->failure());
+    file.reset();
+}
+
+void HtmlOutputDev::noteFailure(const std::optional<OutputFailure>& failure) {
+    if (failure && !firstFailure_) firstFailure_ = failure;
+}

@@ -1,0 +1,14 @@
+#include "engine/HtmlOutputNames.h"
+
+std::string_view outputBaseName(std::string_view outputPrefix) {
+    std::size_t slash = outputPrefix.rfind('/');
+    return slash == std::string_view::npos ? outputPrefix : outputPrefix.substr(slash + 1);
+}
+
+std::string pageFileName(std::string_view stem, int pageNumber) {
+    std::string name(stem);
+    name += '-';
+    name += std::to_string(pageNumber);
+    name += ".html";
+    return name;
+}

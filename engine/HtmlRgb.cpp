@@ -1,0 +1,11 @@
+#include "engine/HtmlRgb.h"
+
+std::string HtmlRgb::colorText() const {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (std::uint8_t component : {red, green, blue}) {
+        text += digits[component >> 4];
+        text += digits[component & 0xF];
+    }
+    return text;
+}

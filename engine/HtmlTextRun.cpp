@@ -1,0 +1,7 @@
+#include "engine/HtmlTextRun.h"
+
+void HtmlTextRun::addCode(Unicode code, double x, double width) {
+    if (codes.empty()) left = x;
+    codes.push_back(code);
+    right = x + width;
+}
