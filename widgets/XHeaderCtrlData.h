@@ -1,0 +1,10 @@
+// The record of one header column: its set-or-clear-all check box, if any.
+#pragma once
+
+#include <memory>
+
+#include "widgets/CXCheckbox.h"
+
+struct XHEADERCTRLDATA {
+    std::unique_ptr<CXCheckbox> checkBox;
+};
