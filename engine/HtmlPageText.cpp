@@ -114,9 +114,10 @@ void HtmlPageText::resetPage(HtmlOutputMode mode) {
 }
 
 void HtmlPageText::encodeRuns() {
+    // Without a map for the configured encoding every run's text stays empty.
     const UnicodeMap* map = currentTextEncodingMap();
     for (HtmlTextRun& run : runs_) {
-        run.markup = escapeAndEncode(run.codes.data(), run.codes.size(), map);
+        run.markup = map ? escapeAndEncode(run.codes.data(), run.codes.size(), map) : "";
         run.plainText = run.markup;
     }
 }

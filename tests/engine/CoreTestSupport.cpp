@@ -1,0 +1,68 @@
+#include "CoreTestSupport.h"
+
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/HtmlOutputDev.h"
+
+namespace enginetest {
+
+namespace {
+
+std::string unicodeDataFolder() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Unicode").string();
+}
+
+}  // namespace
+
+CoreSettings::CoreSettings(const std::string& textEncoding) {
+    std::string dataFolder = unicodeDataFolder();
+    globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
+    globalParams->setErrQuiet(true);
+    globalParams->setTextEncoding(textEncoding.c_str());
+}
+
+CoreSettings::~CoreSettings() { globalParams.reset(); }
+
+ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
+                            HtmlOutputMode mode, int firstPage, int lastPage,
+                            const DocumentTexts& texts, const std::string& imageExtension) {
+    htmlDeviceSettings().outputMode = mode;
+    ConversionResult result;
+    PDFDoc doc(std::make_unique<GooString>(pdfPath));
+    if (!doc.isOk()) return result;
+    HtmlOutputDev device(outputPrefix, texts.title, texts.author, texts.keywords, texts.subject,
+                         texts.date, imageExtension, firstPage);
+    device.setPageWrittenCallback([&](int page) { result.pagesWritten.push_back(page); });
+    result.ready = device.isReady();
+    if (result.ready) doc.displayPages(&device, firstPage, lastPage, 72, 72, 0, false, true, true);
+    result.failure = device.finish();
+    return result;
+}
+
+std::vector<int> undefinedClasses(const std::string& html) {
+    // The class numbers that follow `before` and are followed by `after`.
+    auto numbersBetween = [&html](const std::string& before, char after) {
+        std::set<int> numbers;
+        for (std::size_t at = html.find(before); at != std::string::npos;
+             at = html.find(before, at + 1)) {
+            std::size_t digits = at + before.size(), end = digits;
+            while (end < html.size() && std::isdigit(static_cast<unsigned char>(html[end]))) ++end;
+            if (end > digits && end < html.size() && html[end] == after)
+                numbers.insert(std::stoi(html.substr(digits, end - digits)));
+        }
+        return numbers;
+    };
+    std::set<int> defined = numbersBetween(".ft", '{');
+    std::vector<int> missing;
+    for (int c : numbersBetween("class=\"ft", '"'))
+        if (!defined.count(c)) missing.push_back(c);
+    return missing;
+}
+
+}  // namespace enginetest

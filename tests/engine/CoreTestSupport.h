@@ -1,0 +1,46 @@
+// Running the PDF core and the HTML device in tests: core settings from the "Unicode"
+// folder beside the test executable, and one conversion of a fixture file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/HtmlDeviceSettings.h"
+#include "engine/OutputFailure.h"
+
+namespace enginetest {
+
+// Installs the core's global settings with the given text encoding for the object's
+// lifetime; the core's error messages are switched off.
+class CoreSettings {
+  public:
+    explicit CoreSettings(const std::string& textEncoding = "UTF-8");
+    ~CoreSettings();
+    CoreSettings(const CoreSettings&) = delete;
+    CoreSettings& operator=(const CoreSettings&) = delete;
+};
+
+struct DocumentTexts {
+    std::string title = "Doc";
+    std::optional<std::string> author, keywords, subject, date;
+};
+
+struct ConversionResult {
+    bool ready = false;
+    std::optional<OutputFailure> failure;
+    std::vector<int> pagesWritten;  // as reported by the device's callback
+};
+
+// Displays pages first to last of the PDF through a device in the given mode, at 72 dpi
+// so device pixels equal points. Pages are displayed only when the device is ready.
+ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
+                            HtmlOutputMode mode, int firstPage, int lastPage,
+                            const DocumentTexts& texts = {},
+                            const std::string& imageExtension = "png");
+
+// Every class number the markup refers to ("class=\"ftN\"") that the same text does not
+// define (".ftN{"); empty when all are defined.
+std::vector<int> undefinedClasses(const std::string& html);
+
+}  // namespace enginetest

@@ -1,0 +1,298 @@
+// The device driven by the PDF core on small fixture files: the files of each layout,
+// their exact markup, the page text, and output failures.
+#include <GlobalParams.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CoreTestSupport.h"
+#include "PdfWriter.h"
+#include "TempDir.h"
+#include "engine/HtmlOutputDev.h"
+
+namespace {
+
+using enginetest::convertPdf;
+using enginetest::CoreSettings;
+using vexo::testsupport::listFolder;
+using vexo::testsupport::PdfWriter;
+using vexo::testsupport::readFile;
+using vexo::testsupport::TempDir;
+
+// The text with each "\n" written as CR LF, as the device writes it.
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The texts of a page's lines, in order.
+std::vector<std::string> lineTexts(const std::string& html) {
+    const std::string start = "<nobr><span class=\"ft", end = "</span></nobr></DIV>";
+    std::vector<std::string> texts;
+    for (std::size_t at = html.find(start); at != std::string::npos; at = html.find(start, at)) {
+        std::size_t text = html.find("\">", at) + 2;
+        at = html.find(end, text);
+        texts.push_back(html.substr(text, at - text));
+    }
+    return texts;
+}
+
+std::string textAt(const std::string& font, int y, const std::string& show) {
+    return "BT /" + font + " 12 Tf 72 " + std::to_string(y) + " Td " + show + " ET\n";
+}
+
+class DeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::create_directory(outFolder()); }
+
+    std::string outFolder() const { return dir.file("out"); }
+    std::string prefix() const { return dir.file("out/doc"); }
+    std::string out(const std::string& name) const { return readFile(dir.file("out/" + name)); }
+
+    // Writes the fixture and returns its path.
+    std::string save(const PdfWriter& pdf) {
+        std::string path = dir.file("in.pdf");
+        EXPECT_TRUE(pdf.writeTo(path));
+        return path;
+    }
+
+    // A document of `pages` pages, each with the line "Page N" in Helvetica 12.
+    std::string numberedPages(int pages) {
+        PdfWriter pdf;
+        std::string font = pdf.addStandardFont("Helvetica");
+        for (int n = 1; n <= pages; ++n)
+            pdf.addPage(textAt(font, 700, "(Page " + std::to_string(n) + ") Tj"));
+        return save(pdf);
+    }
+
+    TempDir dir;
+    CoreSettings core{"UTF-8"};
+};
+
+TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
+    auto result = convertPdf(numberedPages(6), prefix(), HtmlOutputMode::Frame, 3, 5);
+    ASSERT_TRUE(result.ready);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.pagesWritten, std::vector<int>({3, 4, 5}));
+    EXPECT_EQ(listFolder(outFolder()),
+              std::vector<std::string>(
+                  {"doc-3.html", "doc-4.html", "doc-5.html", "doc.html", "doc_ind.html"}));
+    EXPECT_EQ(out("doc.html"),
+              crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"\n"
+                   "\"http://www.w3.org/TR/html4/frameset.dtd\">\n"
+                   "<HTML>\n<HEAD>\n<TITLE>Doc</TITLE>\n"
+                   "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+                   "<META name=\"generator\" content=\"Veltrane 0.40\">\n"
+                   "</HEAD>\n<FRAMESET cols=\"100,*\">\n"
+                   "<FRAME name=\"links\" src=\"doc_ind.html\">\n"
+                   "<FRAME name=\"contents\" src=\"doc-3.html\">\n"
+                   "</FRAMESET>\n</HTML>\n"));
+    EXPECT_EQ(out("doc_ind.html"),
+              crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+                   "<HTML>\n<HEAD>\n<TITLE></TITLE>\n</HEAD>\n<BODY>\n"
+                   "<A href=\"doc-3.html\" target=\"contents\" >Page 3</a><br>\n"
+                   "<A href=\"doc-4.html\" target=\"contents\" >Page 4</a><br>\n"
+                   "<A href=\"doc-5.html\" target=\"contents\" >Page 5</a><br>\n"
+                   "</BODY>\n</HTML>\n"));
+    EXPECT_EQ(out("doc-3.html"),
+              crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                   "<HTML>\n<HEAD>\n<TITLE>Page 3</TITLE>\n\n"
+                   "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+                   "<DIV style=\"position:relative;width:612;height:792;\">\n"
+                   "<STYLE type=\"text/css\">\n<!--\n"
+                   "\t.ft0{virtical-align:top;font-size:10px;font-family:Helvetica;"
+                   "color:#000000;letter-spacing:0.00000px;}\n"
+                   "\t.ft1{virtical-align:top;font-size:10px;font-family:Helvetica;"
+                   "color:#000000;letter-spacing:1.58450px;}\n"
+                   "-->\n</STYLE>\n</HEAD>\n"
+                   "<BODY bgcolor=\"#A0A0A0\" vlink=\"blue\" link=\"blue\">\n"
+                   "<IMG width=\"612\" height=\"792\" src=\"doc001.png\" "
+                   "alt=\"background image\">\n"
+                   "<DIV style=\"position:absolute;top:83;left:72\"><nobr>"
+                   "<span class=\"ft1\">Page 3</span></nobr></DIV>\n"
+                   "</DIV>\n</BODY>\n</HTML>\n"));
+    EXPECT_NE(out("doc-5.html").find("src=\"doc003.png\""), std::string::npos);
+}
+
+TEST_F(DeviceTest, HtmlByPageWritesOnlyPageFiles) {
+    auto result = convertPdf(numberedPages(2), prefix(), HtmlOutputMode::HtmlByPage, 1, 2);
+    ASSERT_TRUE(result.ready);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"doc-1.html", "doc-2.html"}));
+    EXPECT_EQ(lineTexts(out("doc-2.html")), std::vector<std::string>({"Page 2"}));
+}
+
+TEST_F(DeviceTest, PageWithoutText) {
+    PdfWriter pdf;
+    pdf.addPage("0 0 100 100 re f\n", 300, 400);
+    auto result = convertPdf(save(pdf), prefix(), HtmlOutputMode::HtmlByPage, 1, 1, {}, "jpg");
+    ASSERT_TRUE(result.ready);
+    EXPECT_EQ(out("doc-1.html"),
+              crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+                   "<HTML>\n<HEAD>\n<TITLE>Page 1</TITLE>\n\n"
+                   "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+                   "<DIV style=\"position:relative;width:300;height:400;\">\n"
+                   "<STYLE type=\"text/css\">\n<!--\n-->\n</STYLE>\n</HEAD>\n"
+                   "<BODY bgcolor=\"#A0A0A0\" vlink=\"blue\" link=\"blue\">\n"
+                   "<IMG width=\"300\" height=\"400\" src=\"doc001.jpg\" "
+                   "alt=\"background image\">\n"
+                   "</DIV>\n</BODY>\n</HTML>\n"));
+}
+
+TEST_F(DeviceTest, SingleDocumentContinuesClassesOverPages) {
+    PdfWriter pdf;
+    std::string helvetica = pdf.addStandardFont("Helvetica");
+    std::string courier = pdf.addStandardFont("Courier");
+    pdf.addPage(textAt(helvetica, 700, "(One) Tj"));
+    pdf.addPage(textAt(helvetica, 700, "(Two) Tj") + textAt(courier, 600, "(Three) Tj"));
+    pdf.addPage(textAt(helvetica, 700, "(Four) Tj"));
+    enginetest::DocumentTexts texts;
+    texts.title = "A<B \"C\" & D";
+    texts.author = "Ann <ann@example.org>";
+    texts.keywords = "k1, k2";
+    texts.subject = "S";
+    texts.date = "D:2024";
+
+    auto result = convertPdf(save(pdf), prefix(), HtmlOutputMode::SingleDocument, 1, 3, texts);
+    ASSERT_TRUE(result.ready);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"doc.html"}));
+    std::string html = out("doc.html");
+
+    std::string head = crlf(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+        "<HTML>\n<HEAD>\n<TITLE>A&lt;B &quot;C&quot; &amp; D</TITLE>\n"
+        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+        "<META name=\"generator\" content=\"Veltrane 0.40\">\n"
+        "<META name=\"author\" content=\"Ann &lt;ann@example.org&gt;\">\n"
+        "<META name=\"keywords\" content=\"k1, k2\">\n"
+        "<META name=\"date\" content=\"D:2024\">\n"
+        "<META name=\"subject\" content=\"S\">\n"
+        "</HEAD>\n<BODY bgcolor=\"#A0A0A0\" vlink=\"blue\" link=\"blue\">\n"
+        "<!-- Page 1 -->\n<a name=\"1\"></a>\n"
+        "<DIV style=\"position:relative;width:612;height:792;\">\n"
+        "<STYLE type=\"text/css\">\n<!--\n\t.ft0{");
+    EXPECT_EQ(html.substr(0, head.size()), head);
+    std::string end = crlf("</DIV>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(html.substr(html.size() - end.size()), end);
+    EXPECT_EQ(html.find("</HEAD>", head.size()), std::string::npos);
+    EXPECT_TRUE(enginetest::undefinedClasses(html).empty());
+
+    // Each page section lists only the classes it added: page 2 the Courier class, page 3
+    // none at all.
+    auto section = [&](int page) {
+        std::string start = "<!-- Page " + std::to_string(page) + " -->\r\n<a name=\"" +
+                            std::to_string(page) + "\"></a>\r\n<DIV style=";
+        std::size_t from = html.find(start);
+        EXPECT_NE(from, std::string::npos) << page;
+        return html.substr(from, html.find("<!-- Page", from + 1) - from);
+    };
+    std::string second = section(2), third = section(3);
+    EXPECT_EQ(second.find(".ft0{"), std::string::npos);
+    EXPECT_NE(second.find("font-family:Courier"), std::string::npos);
+    EXPECT_NE(second.find("<span class=\"ft0\">Two</span>"), std::string::npos);
+    EXPECT_NE(third.find(crlf("<STYLE type=\"text/css\">\n<!--\n-->\n</STYLE>\n")),
+              std::string::npos);
+    EXPECT_NE(third.find("src=\"doc003.png\""), std::string::npos);
+}
+
+TEST_F(DeviceTest, PageTextFromTheCore) {
+    PdfWriter pdf;
+    std::string f = pdf.addStandardFont("Helvetica");
+    pdf.addPage(textAt(f, 700, "(AT&T) Tj") + textAt(f, 650, "(a<b) Tj") +
+                textAt(f, 600, "3 Tr (Hidden) Tj 7 Tr (Clipped) Tj 0 Tr ( Seen) Tj") +
+                textAt(f, 550, "100 Tw (one two) Tj") + textAt(f, 500, "(   ) Tj") +
+                textAt(f, 450, "0 Tw (Hello World) Tj"));
+    ASSERT_TRUE(convertPdf(save(pdf), prefix(), HtmlOutputMode::HtmlByPage, 1, 1).ready);
+    EXPECT_EQ(
+        lineTexts(out("doc-1.html")),
+        std::vector<std::string>({"AT&amp;T", "a&lt;b", "Seen", "one", "two", "Hello World"}));
+}
+
+TEST_F(DeviceTest, Type3FontSizes) {
+    PdfWriter pdf;
+    // "m" 0.9 em wide and a font matrix twice as tall as wide: 10 × 1.5 × 2 = 30 pixels.
+    std::string withM = pdf.addType3Font({{109, "m", 900}}, {0.001, 0, 0, 0.002, 0, 0});
+    // No "m": only the matrix ratio, 10 × 2 = 20 pixels.
+    std::string withoutM = pdf.addType3Font({{97, "a", 900}}, {0.001, 0, 0, 0.002, 0, 0});
+    pdf.addPage("BT /" + withM + " 10 Tf 72 700 Td (m) Tj ET\nBT /" + withoutM +
+                " 10 Tf 72 500 Td (a) Tj ET\n");
+    ASSERT_TRUE(convertPdf(save(pdf), prefix(), HtmlOutputMode::HtmlByPage, 1, 1).ready);
+    std::string html = out("doc-1.html");
+    EXPECT_NE(html.find(".ft0{virtical-align:top;font-size:28px;"), std::string::npos) << html;
+    EXPECT_NE(html.find(".ft1{virtical-align:top;font-size:18px;"), std::string::npos) << html;
+}
+
+struct CharsetCase {
+    const char* encoding;
+    const char* charset;
+    const char* cafe;
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.encoding; }
+
+class CharsetTest : public DeviceTest, public ::testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(CharsetTest, CharsetNameAndEncodedText) {
+    globalParams->setTextEncoding(GetParam().encoding);
+    PdfWriter pdf;
+    pdf.addPage(textAt(pdf.addStandardFont("Helvetica"), 700, "(caf\xE9) Tj"));
+    ASSERT_TRUE(convertPdf(save(pdf), prefix(), HtmlOutputMode::HtmlByPage, 1, 1).ready);
+    std::string html = out("doc-1.html");
+    EXPECT_NE(html.find(std::string("content=\"text/html; charset=") + GetParam().charset + "\">"),
+              std::string::npos);
+    EXPECT_EQ(lineTexts(html), std::vector<std::string>({GetParam().cafe}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, CharsetTest,
+                         ::testing::Values(CharsetCase{"Latin1", "ISO-8859-1", "caf\xE9"},
+                                           CharsetCase{"UTF-8", "UTF-8", "caf\xC3\xA9"}),
+                         [](const auto& info) {
+                             return info.param.encoding == std::string("Latin1") ? "Latin1"
+                                                                                 : "Utf8";
+                         });
+
+TEST_F(DeviceTest, UnwritableOutputFolder) {
+    // A path through a regular file cannot be created, whatever the user's rights.
+    ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/blocker"), "x"));
+    std::string blocked = dir.file("out/blocker/doc");
+    struct Case {
+        HtmlOutputMode mode;
+        bool ready;
+        std::string failedPath;
+        std::vector<int> pagesWritten;
+    };
+    const Case cases[] = {
+        {HtmlOutputMode::Frame, false, blocked + ".html", {}},
+        {HtmlOutputMode::SingleDocument, false, blocked + ".html", {}},
+        {HtmlOutputMode::HtmlByPage, true, blocked + "-1.html", {1, 2}},
+    };
+    std::string pdfPath = numberedPages(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto result = convertPdf(pdfPath, blocked, c.mode, 1, 2);
+        EXPECT_EQ(result.ready, c.ready);
+        ASSERT_TRUE(result.failure);
+        EXPECT_EQ(result.failure->path, c.failedPath);
+        EXPECT_FALSE(result.failure->reason.empty());
+        EXPECT_EQ(result.pagesWritten, c.pagesWritten);
+        EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"blocker"}));
+    }
+}
+
+TEST_F(DeviceTest, FinishIsIdempotentAndReportsTheFirstFailure) {
+    ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/blocker"), "x"));
+    htmlDeviceSettings().outputMode = HtmlOutputMode::Frame;
+    HtmlOutputDev device(dir.file("out/blocker/doc"), "T", {}, {}, {}, {}, "png", 1);
+    auto first = device.finish();
+    auto second = device.finish();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->path, dir.file("out/blocker/doc.html"));
+    EXPECT_EQ(second->path, first->path);
+}
+
+}  // namespace
