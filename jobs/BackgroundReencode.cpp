@@ -1,0 +1,66 @@
+#include "jobs/BackgroundReencode.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "jobs/PnmReader.h"
+#include "platform/StopEvent.h"
+
+namespace {
+
+// The entries of the folder that are not folders, in the order the system lists them.
+std::vector<std::string> fileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        if (::stat((folder + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool isPnmExtension(std::string extension) {
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return extension == ".ppm" || extension == ".pbm" || extension == ".pgm";
+}
+
+}  // namespace
+
+ReencodeOutcome ReencodeBackground(const std::string& pnmPath, const ImageOptions& options,
+                                   std::optional<OutputFailure>* failure) {
+    const std::string extension = ImageExtension(options.imageFormat);
+    if (extension.empty()) return ReencodeOutcome::KeptFormat;
+    PnmReadResult read = ReadPnmFile(pnmPath);
+    if (!read.image) return ReencodeOutcome::KeptUnreadable;
+    std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
+    std::optional<OutputFailure> written = EncodeImage(*read.image, options, outputPath);
+    read.image.reset();  // one decoded image at a time
+    if (written) {
+        if (failure) *failure = std::move(written);
+        return ReencodeOutcome::WriteFailed;
+    }
+    ::unlink(pnmPath.c_str());
+    return ReencodeOutcome::Replaced;
+}
+
+std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
+                                               const ImageOptions& options, const StopEvent& stop) {
+    std::vector<OutputFailure> failures;
+    for (const std::string& name : fileNames(jobFolder)) {
+        std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos) continue;
+        if (stop.isSignalled()) break;
+        if (!isPnmExtension(name.substr(dot))) continue;
+        std::optional<OutputFailure> failure;
+        if (ReencodeBackground(jobFolder + name, options, &failure) == ReencodeOutcome::WriteFailed)
+            failures.push_back(std::move(*failure));
+    }
+    return failures;
+}

@@ -1,0 +1,29 @@
+// The second background step: every PNM file of the job folder (".ppm", ".pbm", ".pgm" in
+// any letter case) re-encoded into the chosen image format, then deleted.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/OutputFailure.h"
+#include "jobs/ImageEncoding.h"
+
+class StopEvent;
+
+// Polls stop before each candidate file and ends the step when it is signalled. Returns
+// the image files that could not be written (their PNM files are kept).
+std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
+                                               const ImageOptions& options, const StopEvent& stop);
+
+// What became of one PNM file.
+enum class ReencodeOutcome {
+    Replaced,        // image written, PNM file deleted
+    KeptFormat,      // format outside 0..3: nothing written, PNM file kept
+    KeptUnreadable,  // not a readable PNM file: nothing written, file kept
+    WriteFailed,     // the image could not be written: PNM file kept
+};
+
+// Re-encodes one PNM file into the same folder and title with the format's extension.
+ReencodeOutcome ReencodeBackground(const std::string& pnmPath, const ImageOptions& options,
+                                   std::optional<OutputFailure>* failure = nullptr);

@@ -1,0 +1,44 @@
+#include "jobs/BackgroundRender.h"
+
+#include <splash/SplashBitmap.h>
+#include <splash/SplashErrorCodes.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "jobs/BackgroundRasterizer.h"
+#include "jobs/ReplacingFile.h"
+
+std::string BackgroundBaseName(const std::string& title, int placeInRange) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", placeInRange);
+    return title + number;
+}
+
+std::optional<OutputFailure> WritePpmFile(SplashBitmap& bitmap, const std::string& path) {
+    ReplacingFile file(path);
+    if (!file.stream()) return file.failure();
+    errno = 0;
+    if (bitmap.writePNMFile(file.stream()) != splashOk) {
+        file.abandon(errno ? std::strerror(errno) : "the page bitmap cannot be written");
+        return file.failure();
+    }
+    if (!file.commit()) return file.failure();
+    return std::nullopt;
+}
+
+std::vector<OutputFailure> RenderBackgrounds(PDFDoc& doc, int first, int last, double dpi,
+                                             const std::string& jobFolder, const std::string& title,
+                                             const std::function<void(int page)>& onPageRendered) {
+    std::vector<OutputFailure> failures;
+    BackgroundRasterizer rasterizer(doc);
+    for (int page = first; page <= last; ++page) {
+        SplashBitmap* bitmap = rasterizer.render(page, dpi);
+        if (!bitmap) continue;
+        std::string path = jobFolder + BackgroundBaseName(title, page - first + 1) + ".ppm";
+        if (auto failure = WritePpmFile(*bitmap, path)) failures.push_back(std::move(*failure));
+        if (onPageRendered) onPageRendered(page);
+    }
+    return failures;
+}

@@ -1,0 +1,40 @@
+// The PDF core's settings for converting one file. While an object lives, the core's
+// global settings are a fresh GlobalParams reading the language-support maps from the
+// "Unicode" folder beside the program (the system's poppler-data when that is missing),
+// with the chosen text encoding, quiet errors, and glyph drawing off in the background
+// rasteriser. Its destructor puts the settings that were in place back (a default-configured
+// object when there were none). Not nestable; the core is used by one thread at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class GlobalParams;
+
+class CoreSettings {
+  public:
+    // encodingName null keeps the default encoding, "Latin1".
+    CoreSettings(const std::string& programFolder, const char* encodingName);
+    ~CoreSettings();
+    CoreSettings(const CoreSettings&) = delete;
+    CoreSettings& operator=(const CoreSettings&) = delete;
+
+    // The folder the maps are read from (empty: the core's built-in data folder).
+    const std::string& dataFolder() const { return dataFolder_; }
+
+    // True while a CoreSettings object is in place: glyphs drawn from font data are left
+    // out of background images; Type 3 glyphs are still drawn.
+    static bool skipTextDrawing();
+
+  private:
+    std::string dataFolder_;
+    std::unique_ptr<GlobalParams> previous_;
+};
+
+// The language-support folder for a program folder: programFolder + "Unicode" when it holds
+// the maps, else empty (the core's built-in data folder).
+std::string LanguageDataFolder(const std::string& programFolder);
+
+// Puts a default-configured GlobalParams (maps of the program folder, "Latin1") in place
+// for the core, e.g. at start-up.
+void InstallDefaultCoreSettings(const std::string& programFolder);

@@ -1,0 +1,8 @@
+// The text-encoding and page-zoom tables: option indexes to what the PDF core is given.
+#pragma once
+
+// The core's encoding name for a textEncoding index; "Latin1" for an index outside 0..17.
+const char* TextEncodingName(int textEncoding);
+
+// Dots per inch for a pageZoom index; 100 for an index outside 0..7.
+int ZoomResolution(int pageZoom);

@@ -1,0 +1,59 @@
+#include "jobs/ImageEncoding.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "jobs/BmpWriter.h"
+#include "jobs/GifWriter.h"
+#include "jobs/JpegWriter.h"
+#include "jobs/PngWriter.h"
+#include "jobs/ReplacingFile.h"
+
+const char* ImageExtension(int imageFormat) {
+    switch (imageFormat) {
+        case 0:
+            return "bmp";
+        case 1:
+            return "jpg";
+        case 2:
+            return "png";
+        case 3:
+            return "gif";
+        default:
+            return "";
+    }
+}
+
+std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
+                                         const std::string& path) {
+    ReplacingFile file(path);
+    if (!file.stream()) return file.failure();
+    errno = 0;
+    bool written = false;
+    switch (options.imageFormat) {
+        case 0:
+            written = WriteBmp(image, file.stream());
+            break;
+        case 1: {
+            JpegSettings settings;
+            settings.quality = options.jpgQuality & 0xFF;
+            settings.gray = options.jpgGray == 1;
+            written = WriteJpeg(image, settings, file.stream());
+            break;
+        }
+        case 2:
+            written = WritePng(image, BackgroundPngSettings(), file.stream());
+            break;
+        case 3:
+            written = WriteGif(image, file.stream());
+            break;
+        default:
+            break;
+    }
+    if (!written) {
+        file.abandon(errno ? std::strerror(errno) : "the image cannot be encoded in this format");
+        return file.failure();
+    }
+    if (!file.commit()) return file.failure();
+    return std::nullopt;
+}

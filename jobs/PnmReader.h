@@ -1,0 +1,20 @@
+// Reads Netpbm files (P1 to P6: PBM, PGM and PPM, plain and binary, maxval up to 65535)
+// into RGB. Malformed, truncated or absurd files are refused before any large allocation:
+// the pixel data the header promises must fit in the file.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "jobs/RgbImage.h"
+
+struct PnmReadResult {
+    std::optional<RgbImage> image;
+    std::string error;  // why the file was refused, when image is empty
+};
+
+PnmReadResult ReadPnmFile(const std::string& path);
+
+// Reads from an open stream holding fileSize bytes from its current position on.
+PnmReadResult ReadPnm(std::FILE* stream, long long fileSize);

@@ -1,0 +1,28 @@
+// The program's folders and the options file kept in the per-user data folder.
+#pragma once
+
+#include <string>
+
+struct ConversionOptions;
+
+struct ProgramFolders {
+    std::string programFolder;   // folder of the running program, ending with '/'
+    std::string dataFolder;      // <config>/VexoPDF/Vexo PDF to Html/
+    std::string settingsPath;    // dataFolder + "Settings.ini"
+    std::string cmapConfigPath;  // dataFolder + "CMapConfig.ini"
+};
+
+// Finds the program folder (/proc/self/exe) and the data folder ($XDG_CONFIG_HOME, else
+// ~/.config, else the program folder), creating the data folder's levels when missing.
+ProgramFolders SetUpProgramFolders();
+
+// The user's documents folder ending with '/': the XDG documents folder, else ~/Documents
+// when it exists, else the home folder; programFolder when there is no home.
+std::string DocumentsFolder(const std::string& programFolder);
+
+// Reads every option from section "General" of settingsPath; defaults for missing keys.
+ConversionOptions LoadConversionOptions(const ProgramFolders& folders);
+
+// Writes every option into section "General" of settingsPath, keeping the file's other
+// lines; the file is replaced in one step. False when it could not be written.
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders);

@@ -1,0 +1,47 @@
+// LoadConversionOptions and SaveConversionOptions: the options in "Settings.ini".
+#include "jobs/ConversionOptions.h"
+#include "jobs/ProfileFile.h"
+#include "jobs/ProgramFolders.h"
+#include "jobs/ReplacingFile.h"
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr std::size_t kMaxSavePathBytes = 1023;
+
+// The numeric keys, in the order they are written into a new file ("SavePath" last).
+struct NumericKey {
+    const char* name;
+    int ConversionOptions::*field;
+};
+constexpr NumericKey kNumericKeys[] = {
+    {"ConversionMode", &ConversionOptions::conversionMode},
+    {"OutputPath", &ConversionOptions::outputPathChoice},
+    {"OpenResult", &ConversionOptions::openResult},
+    {"JpgQuality", &ConversionOptions::jpgQuality},
+    {"JpgGray", &ConversionOptions::jpgGray},
+    {"ImageFormat", &ConversionOptions::imageFormat},
+    {"PageZoom", &ConversionOptions::pageZoom},
+    {"TextEncoding", &ConversionOptions::textEncoding},
+};
+
+}  // namespace
+
+ConversionOptions LoadConversionOptions(const ProgramFolders& folders) {
+    ProfileFile file = ProfileFile::Load(folders.settingsPath);
+    ConversionOptions options;
+    for (const NumericKey& key : kNumericKeys)
+        options.*key.field = file.intValue(kSection, key.name, options.*key.field);
+    options.savePath = file.stringValue(kSection, "SavePath",
+                                        DocumentsFolder(folders.programFolder), kMaxSavePathBytes);
+    return options;
+}
+
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders) {
+    ProfileFile file = ProfileFile::Load(folders.settingsPath);
+    for (const NumericKey& key : kNumericKeys)
+        file.setValue(kSection, key.name, std::to_string(options.*key.field));
+    file.setValue(kSection, "SavePath", options.savePath);
+    return ReplaceFileContents(folders.settingsPath, file.text(),
+                               ReplacingFile::Durability::Synced);
+}

@@ -1,0 +1,25 @@
+// Decoders for checking written images in tests: JPEG, PNG and GIF through their
+// libraries, BMP by its header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace jobstest {
+
+struct DecodedImage {
+    bool ok = false;
+    int width = 0;
+    int height = 0;
+    int components = 0;                                // samples per pixel as stored
+    std::vector<unsigned char> pixels;                 // decoded samples, rows top first
+    std::vector<std::array<std::uint8_t, 3>> palette;  // GIF only
+};
+
+DecodedImage DecodeJpeg(const std::string& path);
+DecodedImage DecodePng(const std::string& path);  // as RGB
+DecodedImage DecodeGif(const std::string& path);  // pixels are palette indexes
+
+}  // namespace jobstest
