@@ -118,6 +118,17 @@ TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
     EXPECT_NE(out("doc-5.html").find("src=\"doc003.png\""), std::string::npos);
 }
 
+TEST_F(DeviceTest, FileNamesInReferencesAreEscaped) {
+    // The base name comes from the source file's name; references must not break out of
+    // their attribute, and still resolve once the browser decodes the entities.
+    std::string odd = dir.file("out/a&b\"c");
+    ASSERT_TRUE(convertPdf(numberedPages(1), odd, HtmlOutputMode::Frame, 1, 1).ready);
+    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c_ind.html\""), std::string::npos);
+    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a&b\"c_ind.html").find("href=\"a&amp;b&quot;c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a&b\"c-1.html").find("src=\"a&amp;b&quot;c001.png\""), std::string::npos);
+}
+
 TEST_F(DeviceTest, HtmlByPageWritesOnlyPageFiles) {
     auto result = convertPdf(numberedPages(2), prefix(), HtmlOutputMode::HtmlByPage, 1, 2);
     ASSERT_TRUE(result.ready);

@@ -1,0 +1,183 @@
+// Speed and memory of the HTML device alone: generates a large text-heavy PDF and displays
+// it through the device in each layout, each in a fresh process so that peak memory is the
+// layout's own. Prints pages per second overall and for the first and second half of the
+// document (single-document mode must not slow down as its style table grows).
+//
+//   engine_bench [pages]                          generate and run all layouts
+//   engine_bench --display PDF MODE OUTPREFIX     one layout (used by the above)
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PdfWriter.h"
+#include "TempDir.h"
+#include "engine/HtmlOutputDev.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vexo::testsupport::PdfWriter;
+
+constexpr double displayDpi = 100;
+
+const char* const modeNames[] = {"Frame", "HtmlByPage", "SingleDocument"};
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+long peakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A deterministic stream of small numbers.
+class Sequence {
+  public:
+    unsigned next(unsigned bound) {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state_ >> 33) % bound;
+    }
+
+  private:
+    unsigned long long state_ = 12345;
+};
+
+// Pages of 55 lines, each line two or three segments in different fonts, sizes and
+// colours, words separated by spaces, as in ordinary documents.
+std::string generateDocument(int pages, const std::string& path) {
+    static const char* const words[] = {
+        "lorem", "ipsum",   "dolor",   "sit",     "amet",   "consectetur", "adipiscing", "elit",
+        "sed",   "do",      "tempor",  "magna",   "aliqua", "enim",        "minim",      "veniam",
+        "quis",  "nostrud", "ullamco", "laboris", "nisi",   "aliquip",     "commodo",    "duis"};
+    static const char* const colours[] = {"0 0 0", "0.8 0 0", "0 0 0.6", "0.2 0.4 0.2",
+                                          "0.5 0.5 0.5"};
+    static const int sizes[] = {8, 9, 10, 11, 12};
+    PdfWriter pdf;
+    std::vector<std::string> fonts;
+    for (const char* name :
+         {"Times-Roman", "Helvetica", "Courier", "Times-Bold", "Helvetica-Oblique"})
+        fonts.push_back(pdf.addStandardFont(name));
+    Sequence random;
+    for (int page = 0; page < pages; ++page) {
+        std::string content;
+        for (int line = 0; line < 55; ++line) {
+            content += "BT 40 " + std::to_string(760 - line * 13) + " Td ";
+            int segments = 2 + static_cast<int>(random.next(2));
+            for (int s = 0; s < segments; ++s) {
+                content += "/" + fonts[random.next(5)] + " " +
+                           std::to_string(sizes[random.next(5)]) + " Tf " +
+                           colours[random.next(5)] + " rg (";
+                int count = 3 + static_cast<int>(random.next(4));
+                for (int w = 0; w < count; ++w) {
+                    content += words[random.next(24)];
+                    content += ' ';
+                }
+                content += ") Tj ";
+            }
+            content += "ET\n";
+        }
+        pdf.addPage(std::move(content));
+    }
+    pdf.writeTo(path);
+    return path;
+}
+
+std::string unicodeDataFolder() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Unicode").string();
+}
+
+// Displays every page of the PDF through one device and prints the figures.
+int displayAll(const std::string& pdfPath, int mode, const std::string& outputPrefix) {
+    std::string dataFolder = unicodeDataFolder();
+    globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
+    globalParams->setErrQuiet(true);
+    globalParams->setTextEncoding("UTF-8");
+    htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
+
+    PDFDoc doc(std::make_unique<GooString>(pdfPath));
+    if (!doc.isOk()) return 1;
+    int pages = doc.getNumPages();
+    std::vector<Clock::time_point> written;
+    written.reserve(static_cast<std::size_t>(pages));
+
+    Clock::time_point start = Clock::now();
+    {
+        HtmlOutputDev device(outputPrefix, "Benchmark", std::nullopt, std::nullopt, std::nullopt,
+                             std::nullopt, "png", 1);
+        device.setPageWrittenCallback([&](int) { written.push_back(Clock::now()); });
+        if (!device.isReady()) return 1;
+        doc.displayPages(&device, 1, pages, displayDpi, displayDpi, 0, false, true, true);
+        if (device.finish()) return 1;
+    }
+    Clock::time_point end = Clock::now();
+    if (static_cast<int>(written.size()) != pages) return 1;
+
+    std::size_t half = written.size() / 2;
+    double firstHalf = seconds(written[half - 1] - start);
+    double secondHalf = seconds(written.back() - written[half - 1]);
+    std::uintmax_t bytes = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(outputPrefix).parent_path()))
+        bytes += entry.file_size();
+    std::printf(
+        "%-15s %8.1f pages/s  (first half %8.1f, second half %8.1f)  %7.1f MB HTML  "
+        "peak RSS %6.1f MB\n",
+        modeNames[mode], pages / seconds(end - start), half / firstHalf,
+        (pages - half) / secondHalf, bytes / 1e6, peakMemoryKb() / 1024.0);
+    return 0;
+}
+
+int runLayout(const std::string& pdfPath, int mode, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    std::string modeText = std::to_string(mode), prefix = folder + "/bench";
+    std::vector<char*> argv = {const_cast<char*>("engine_bench"),
+                               const_cast<char*>("--display"),
+                               const_cast<char*>(pdfPath.c_str()),
+                               modeText.data(),
+                               prefix.data(),
+                               nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return 1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fflush(stdout);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("%-15s failed\n", modeNames[mode]);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--display")
+        return displayAll(argv[2], std::atoi(argv[3]), argv[4]);
+
+    int pages = argc > 1 ? std::atoi(argv[1]) : 600;
+    if (pages < 2) pages = 2;
+    vexo::testsupport::TempDir dir;
+    Clock::time_point start = Clock::now();
+    std::string pdfPath = generateDocument(pages, dir.file("bench.pdf"));
+    std::printf(
+        "Generated %d pages (%.1f MB) in %.1f s; displaying at %g dpi through the device "
+        "alone\n",
+        pages, std::filesystem::file_size(pdfPath) / 1e6, seconds(Clock::now() - start),
+        displayDpi);
+    std::fflush(stdout);
+    int failures = 0;
+    for (int mode = 0; mode < 3; ++mode)
+        failures += runLayout(pdfPath, mode, dir.file(modeNames[mode]));
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Release in build/bench and runs the engine benchmark: a generated text-heavy PDF
+# (600 pages by default, or the number given) displayed through the HTML device alone in
+# each layout.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build/bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON > /dev/null
+cmake --build "$build" -j2 --target engine_bench
+"$build/bin/engine_bench" "$@"
