@@ -1,5 +1,6 @@
 // Unicode values to bytes of the output text encoding, through the core's Unicode map of
 // the configured text encoding. Characters the encoding cannot represent are dropped.
+// Also the one escaping of markup characters used for page text and head texts alike.
 #pragma once
 
 #include <CharTypes.h>
