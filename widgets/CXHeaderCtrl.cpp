@@ -12,6 +12,8 @@ CXHeaderCtrl::CXHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent
     setSortIndicatorShown(false);
     setStretchLastSection(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Columns may be made as narrow as the user likes, down to nothing.
+    setMinimumSectionSize(0);
     viewport()->setMouseTracking(true);
     connect(this, &QHeaderView::sectionPressed, this, [this](int column) {
         pressedItem_ = column;

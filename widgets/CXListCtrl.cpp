@@ -475,6 +475,7 @@ void CXListCtrl::handlePress(QMouseEvent* event) {
     const XLISTCTRLDATA* record = model_->cell(cell.row, cell.column);
     if (record != nullptr) {
         if (record->checkBox && hits(cell, Widget::CheckBox, pos)) {
+            trackHot(hotCheckBox_, cell, Widget::CheckBox);  // the pointer is over it
             record->checkBox->setPressed(true);
             pressedCell_ = cell;
             pressedKind_ = Widget::CheckBox;
@@ -489,6 +490,7 @@ void CXListCtrl::handlePress(QMouseEvent* event) {
         }
         if (record->button && hits(cell, Widget::Button, pos)) {
             // The selection stays as it is: the list's own press handling does not run.
+            trackHot(hotButton_, cell, Widget::Button);
             record->button->setPressed(true);
             pressedCell_ = cell;
             pressedKind_ = Widget::Button;

@@ -1,0 +1,189 @@
+// The list's operations: answers for cells out of range, and the header box kept in step
+// with the row boxes.
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+#include "FileListFixture.h"
+#include "widgets/CXHeaderCtrl.h"
+#include "widgets/XListModel.h"
+
+namespace vexo::widgettest {
+namespace {
+
+struct BadCellCase {
+    const char* operation;
+    std::function<QVariant(CXListCtrl&, int row, int column)> call;
+    QVariant expected;
+};
+
+TEST_F(FileListTest, OperationsOnCellsOutOfRangeChangeNothing) {
+    addRows(2);
+    const BadCellCase cases[] = {
+        {"SetCellText", [](CXListCtrl& l, int r, int c) { return l.SetCellText(r, c, "x"); },
+         false},
+        {"SetCellToolTip", [](CXListCtrl& l, int r, int c) { return l.SetCellToolTip(r, c, "x"); },
+         false},
+        {"SetCellEditable", [](CXListCtrl& l, int r, int c) { return l.SetCellEditable(r, c); },
+         false},
+        {"AttachCheckBox", [](CXListCtrl& l, int r, int c) { return l.AttachCheckBox(r, c); },
+         false},
+        {"GetCellCheckState", [](CXListCtrl& l, int r, int c) { return l.GetCellCheckState(r, c); },
+         0},
+        {"AttachButton", [](CXListCtrl& l, int r, int c) { return l.AttachButton(r, c); }, false},
+        {"SetButtonCaption",
+         [](CXListCtrl& l, int r, int c) { return l.SetButtonCaption(r, c, "Open Result"); },
+         false},
+        {"GetButtonCaption", [](CXListCtrl& l, int r, int c) { return l.GetButtonCaption(r, c); },
+         QString()},
+        {"GetItemText", [](CXListCtrl& l, int r, int c) { return l.GetItemText(r, c); }, QString()},
+        {"RedrawCell",
+         [](CXListCtrl& l, int r, int c) {
+             l.RedrawCell(r, c);
+             return QVariant(true);
+         },
+         true},
+    };
+    const int rows = list->GetItemCount();
+    const QPoint badCells[] = {{-1, kResult}, {rows, kResult}, {0, -1}, {0, kColumnCount}};
+    for (const BadCellCase& test : cases) {
+        for (const QPoint& cell : badCells) {
+            SCOPED_TRACE(testing::Message()
+                         << test.operation << " row " << cell.x() << " column " << cell.y());
+            EXPECT_EQ(test.call(*list, cell.x(), cell.y()), test.expected);
+        }
+    }
+    // The good rows are untouched.
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_EQ(list->GetButtonCaption(row, kResult), "Convert");
+        EXPECT_EQ(list->GetCellCheckState(row, kCheck), 2);
+        EXPECT_EQ(list->GetItemText(row, kBegin), "1");
+    }
+
+    const int badColumns[] = {-1, kColumnCount};
+    for (int column : badColumns) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(list->CountCheckedRows(column), 0);
+        EXPECT_FALSE(list->AddHeaderCheckBox(column, 1));
+        EXPECT_EQ(list->GetHeaderCheckState(column), 0);
+        EXPECT_FALSE(list->SetHeaderCheckState(column, 2));
+        EXPECT_EQ(list->GetColumnWidth(column), 0);
+    }
+    EXPECT_EQ(list->InsertRow(-1, "x", Qt::black, Qt::white), -1);
+    EXPECT_FALSE(list->RemoveRow(-1));
+    EXPECT_FALSE(list->RemoveRow(rows));
+    EXPECT_EQ(list->GetItemCount(), rows);
+}
+
+TEST_F(FileListTest, CellOperationsOnGoodCells) {
+    addRows(2);
+    EXPECT_EQ(list->GetItemText(1, kName), "file1.pdf");
+    EXPECT_EQ(list->GetButtonCaption(1, kResult), "Convert");
+    EXPECT_TRUE(list->SetButtonCaption(1, kResult, "Open Result"));
+    EXPECT_EQ(list->GetButtonCaption(1, kResult), "Open Result");
+    EXPECT_FALSE(list->SetButtonCaption(1, kName, "Open Result")) << "no button there";
+    EXPECT_EQ(list->GetCellCheckState(1, kName), 0);
+    EXPECT_EQ(list->GetSelectedRow(), -1);
+
+    // Rows inserted in the middle carry their own records.
+    EXPECT_EQ(list->InsertRow(1, "middle", Qt::red, Qt::yellow), 1);
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetCellCheckState(1, kCheck), 0);
+    EXPECT_EQ(list->GetButtonCaption(2, kResult), "Open Result");
+    EXPECT_EQ(list->listModel().cell(1, 0)->textColor, QColor(Qt::red));
+    EXPECT_EQ(list->listModel().cell(1, 0)->backgroundColor, QColor(Qt::yellow));
+    EXPECT_EQ(list->listModel().cell(1, 1)->backgroundColor, list->palette().color(QPalette::Base));
+
+    EXPECT_TRUE(list->RemoveRow(1));
+    EXPECT_EQ(list->GetButtonCaption(1, kResult), "Open Result");
+    list->RemoveAllRows();
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(FileListTest, HeaderBoxFollowsTheRowBoxes) {
+    QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+
+    addRows(3);
+    EXPECT_EQ(list->GetCellCheckState(2, kCheck), 2) << "a new row's box is checked";
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2) << "every row checked";
+
+    click(boxCentre(1));
+    EXPECT_EQ(list->GetCellCheckState(1, kCheck), 1);
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 2);
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+
+    addRow("fourth.pdf");
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1) << "another row is still unchecked";
+
+    // Removing the unchecked row leaves the header as it was until the next change.
+    list->RemoveRow(1);
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 3);
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+    addRow("fifth.pdf");
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2);
+    EXPECT_EQ(checks.count(), 1);
+}
+
+TEST_F(FileListTest, HeaderBoxSetsAndClearsAllRows) {
+    addRows(3);
+    click(boxCentre(0));
+    ASSERT_EQ(list->CountCheckedRows(kCheck), 2);
+    ASSERT_EQ(list->GetHeaderCheckState(kCheck), 1);
+
+    QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
+    int checkedWhenSignalled = -1;
+    QObject::connect(list.get(), &CXListCtrl::checkBoxClicked, list.get(),
+                     [&](int, int, int) { checkedWhenSignalled = list->CountCheckedRows(kCheck); });
+
+    clickHeaderBox();
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 3);
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2);
+    EXPECT_EQ(list->GetHeaderCtrl()->checkBox(kCheck)->state(), 2);
+    ASSERT_EQ(checks.count(), 1);
+    EXPECT_EQ(checks[0], (QVariantList{-1, int(kCheck), kListControlId}));
+    EXPECT_EQ(checkedWhenSignalled, 2) << "the parent hears of it before the rows change";
+
+    clickHeaderBox();
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 0);
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+    EXPECT_EQ(list->GetHeaderCtrl()->checkBox(kCheck)->state(), 1);
+}
+
+TEST_F(FileListTest, HeaderBoxWithoutRowsOnlyTogglesItself) {
+    QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
+    clickHeaderBox();
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2);
+    clickHeaderBox();
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+    EXPECT_EQ(checks.count(), 2);
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(FileListTest, HeaderPressReleasedOffTheBoxTogglesNothing) {
+    QWidget* header = list->GetHeaderCtrl()->viewport();
+    QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, headerBoxCentre());
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+    // A later release over the box without a press of its own does nothing either.
+    QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, headerBoxCentre());
+    EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+}
+
+TEST_F(FileListTest, TooltipsNameTheCellAndStopAt79Characters) {
+    addRows(2);
+    const QString longName = QString(100, QLatin1Char('n'));
+    list->SetCellToolTip(1, kName, longName);
+    const int toolId = list->OnToolHitTest(cellCentre(1, kName));
+    EXPECT_EQ(toolId, 1 * 1000 + kName + 1);
+    EXPECT_EQ(list->GetToolTipText(toolId), longName.left(79));
+    EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kPages))), "12");
+    EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kResult))), "")
+        << "an empty tooltip text shows nothing";
+    EXPECT_EQ(
+        list->OnToolHitTest(QPoint(list->viewport()->width() - 2, list->viewport()->height() - 2)),
+        -1)
+        << "below the rows";
+}
+
+}  // namespace
+}  // namespace vexo::widgettest

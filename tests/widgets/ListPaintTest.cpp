@@ -1,0 +1,157 @@
+// What the list paints, read back from grabbed images: the classic check box and tick, the
+// button's place, and the empty-list text.
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTest>
+
+#include "FileListFixture.h"
+
+namespace vexo::widgettest {
+namespace {
+
+const QColor kBoxFrame(51, 102, 153);
+const QColor kTick(51, 153, 51);
+
+// Runs a test body under one Qt style, going back to Fusion afterwards.
+class StyleScope {
+  public:
+    explicit StyleScope(const char* style) {
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(style)));
+    }
+    ~StyleScope() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+};
+
+QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+TEST_F(FileListTest, ClassicCheckBoxIsAFramedBoxWithASevenStrokeTick) {
+    StyleScope style("Windows");
+    addRows(2);
+    list->SetColumnWidth(kCheck, 60);
+    list->RedrawCell(1, kCheck);
+    // Row 1 unchecked, row 0 checked.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, boxCentre(1));
+    ASSERT_EQ(list->GetCellCheckState(1, kCheck), 1);
+    list->clearSelection();
+    const QImage image = grabRows();
+
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = list->GetCellRect(row, kCheck);
+        const QRect box(cell.left() + 5, cell.top() + (cell.height() - 13) / 2, 13, 13);
+        for (int i = 0; i < 13; ++i) {
+            EXPECT_EQ(pixel(image, box.left() + i, box.top()), kBoxFrame);
+            EXPECT_EQ(pixel(image, box.left() + i, box.bottom()), kBoxFrame);
+            EXPECT_EQ(pixel(image, box.left(), box.top() + i), kBoxFrame);
+            EXPECT_EQ(pixel(image, box.right(), box.top() + i), kBoxFrame);
+        }
+        EXPECT_NE(pixel(image, box.left() - 1, box.center().y()), kBoxFrame);
+        EXPECT_NE(pixel(image, box.right() + 1, box.center().y()), kBoxFrame);
+
+        int tickPixels = 0;
+        for (int y = box.top() + 1; y < box.bottom(); ++y) {
+            for (int x = box.left() + 1; x < box.right(); ++x) {
+                tickPixels += pixel(image, x, y) == kTick ? 1 : 0;
+            }
+        }
+        const bool checked = row == 0;
+        EXPECT_EQ(tickPixels, checked ? 21 : 0);
+        if (checked) {
+            const QPoint strokeTops[] = {{9, 3}, {8, 4}, {7, 5}, {6, 6}, {5, 7}, {4, 6}, {3, 5}};
+            for (const QPoint& top : strokeTops) {
+                for (int dy = 0; dy < 3; ++dy) {
+                    EXPECT_EQ(pixel(image, box.left() + top.x(), box.top() + top.y() + dy), kTick)
+                        << "stroke at x " << top.x();
+                }
+            }
+        }
+    }
+}
+
+// The horizontal extent of the button in a narrow "Result" column, found on one image row.
+struct ButtonLook {
+    const char* style;
+    int tolerance;  // themed frames may be inset by a pixel
+};
+
+TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
+    const ButtonLook looks[] = {{"Windows", 0}, {"Fusion", 1}};
+    for (const ButtonLook& look : looks) {
+        SCOPED_TRACE(look.style);
+        StyleScope style(look.style);
+        list->RemoveAllRows();
+        list->SetColumnWidth(kResult, 50);
+        addRows(1);
+        const QImage image = grabRows();
+        const QRect cell = list->GetCellRect(0, kResult);
+        const int expectedLeft = cell.left() + (cell.width() - 80) / 2;
+        const int expectedRight = expectedLeft + 79;
+
+        const bool classic = look.tolerance == 0;
+        // Classic: the raised frame's dark bottom edge; themed: anything off the background
+        // across the middle of the row.
+        const int y = classic ? cell.bottom() : cell.center().y();
+        const QRgb background = list->palette().color(QPalette::Base).rgb();
+        const QRgb frame = list->palette().color(QPalette::Shadow).rgb();
+        int left = -1;
+        int right = -1;
+        for (int x = cell.left() - 25; x <= cell.right() + 25; ++x) {
+            const QRgb colour = image.pixel(x, y);
+            const bool onButton = classic ? colour == frame : colour != background;
+            if (onButton) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        EXPECT_NEAR(left, expectedLeft, look.tolerance);
+        EXPECT_NEAR(right, expectedRight, look.tolerance);
+        EXPECT_LT(left, cell.left()) << "overhangs the cell on the left";
+        EXPECT_GT(right, cell.right()) << "and on the right";
+    }
+}
+
+struct EmptyTextCase {
+    const char* name;
+    QString text;
+    QColor expectedColour;
+};
+
+TEST_F(FileListTest, EmptyListShowsItsTextCentredTenPixelsBelowTheHeader) {
+    const QColor windowText(0, 0, 200);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, windowText);
+    list->setPalette(palette);
+    const EmptyTextCase cases[] = {
+        {"set text", QStringLiteral("Please Add PDF Files to Convert."), Qt::black},
+        {"stock text", QString(), windowText},
+    };
+    for (const EmptyTextCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        list->SetEmptyText(test.text);
+        list->SetEmptyTextColor(Qt::black);
+        const QImage image = grabRows();
+        QRect ink;
+        bool expectedColourSeen = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = pixel(image, x, y);
+                if (colour != Qt::white) {
+                    ink |= QRect(x, y, 1, 1);
+                    expectedColourSeen |= colour == test.expectedColour;
+                }
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(expectedColourSeen);
+        EXPECT_GE(ink.top(), 10);
+        EXPECT_LE(ink.top(), 10 + 6);
+        EXPECT_NEAR(ink.center().x(), image.width() / 2, 3);
+        EXPECT_LT(ink.height(), 3 * list->fontMetrics().height()) << "one line";
+    }
+    addRows(1);
+    list->RemoveAllRows();
+    EXPECT_NE(grabRows().pixel(grabRows().width() / 2, 14), QColor(Qt::white).rgb())
+        << "shown again once the rows are gone";
+}
+
+}  // namespace
+}  // namespace vexo::widgettest
