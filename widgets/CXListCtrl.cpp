@@ -162,19 +162,16 @@ bool CXListCtrl::SetCellEditable(int row, int column) {
 }
 
 bool CXListCtrl::AttachCheckBox(int row, int column) {
-    XLISTCTRLDATA* cell = model_->cell(row, column);
-    if (cell == nullptr) {
+    if (!model_->attachCheckBox(row, column, this, CXCheckbox::kChecked)) {
         return false;
     }
-    cell->checkBox = std::make_unique<CXCheckbox>(this, CXCheckbox::kChecked);
     RedrawCell(row, column);
     syncHeaderWithRows(column);
     return true;
 }
 
 int CXListCtrl::GetCellCheckState(int row, int column) const {
-    const XLISTCTRLDATA* cell = model_->cell(row, column);
-    return cell != nullptr && cell->checkBox ? cell->checkBox->state() : 0;
+    return model_->checkState(row, column);
 }
 
 bool CXListCtrl::AttachButton(int row, int column) {
@@ -245,15 +242,7 @@ void CXListCtrl::RedrawCell(int row, int column) {
     }
 }
 
-int CXListCtrl::CountCheckedRows(int column) const {
-    int count = 0;
-    for (int row = 0; row < GetItemCount(); ++row) {
-        if (GetCellCheckState(row, column) == CXCheckbox::kChecked) {
-            ++count;
-        }
-    }
-    return count;
-}
+int CXListCtrl::CountCheckedRows(int column) const { return model_->checkedCount(column); }
 
 // ---- Header boxes.
 
@@ -296,9 +285,8 @@ void CXListCtrl::onHeaderCheckBoxClicked(int column) {
     SetHeaderCheckState(column, state);
     // Changing the records paints nothing, so the whole column is repainted once below.
     for (int row = 0; row < GetItemCount(); ++row) {
-        XLISTCTRLDATA* cell = model_->cell(row, column);
-        if (cell->checkBox && cell->checkBox->state() != CXCheckbox::kNone) {
-            cell->checkBox->setState(state);
+        if (model_->checkState(row, column) != CXCheckbox::kNone) {
+            model_->setCheckState(row, column, state);
         }
     }
     viewport()->repaint(
@@ -556,8 +544,9 @@ void CXListCtrl::clickCheckBox(const CellRef& cell) {
     const bool wasPressed = box->pressed();
     box->setPressed(false);
     if (wasPressed) {
-        box->setState(box->state() == CXCheckbox::kUnchecked ? CXCheckbox::kChecked
-                                                             : CXCheckbox::kUnchecked);
+        model_->setCheckState(
+            cell.row, cell.column,
+            box->state() == CXCheckbox::kUnchecked ? CXCheckbox::kChecked : CXCheckbox::kUnchecked);
         emit checkBoxClicked(cell.row, cell.column, controlId_);
         syncHeaderWithRows(cell.column);
     }

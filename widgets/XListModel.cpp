@@ -74,6 +74,7 @@ int XListModel::insertColumn(int column, const QString& heading, Qt::Alignment a
     beginInsertColumns(QModelIndex(), column, column);
     columns_.insert(columns_.begin() + column,
                     Column{heading, alignment & Qt::AlignHorizontal_Mask, headerCheckState});
+    checkedCounts_.insert(checkedCounts_.begin() + column, 0);
     for (Row& row : rows_) {
         row.texts.insert(row.texts.begin() + column, QString());
         row.cells.insert(row.cells.begin() + column, makeRecord(textColor, backgroundColor));
@@ -138,6 +139,7 @@ bool XListModel::removeRow(int row) {
         return false;
     }
     beginRemoveRows(QModelIndex(), row, row);
+    forgetCheckedBoxes(rows_[row]);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
     return true;
@@ -146,7 +148,48 @@ bool XListModel::removeRow(int row) {
 void XListModel::removeAllRows() {
     beginResetModel();
     rows_.clear();
+    std::fill(checkedCounts_.begin(), checkedCounts_.end(), 0);
     endResetModel();
+}
+
+void XListModel::forgetCheckedBoxes(const Row& row) {
+    for (std::size_t column = 0; column < row.cells.size(); ++column) {
+        const auto& box = row.cells[column].checkBox;
+        if (box && box->state() == CXCheckbox::kChecked) {
+            --checkedCounts_[column];
+        }
+    }
+}
+
+bool XListModel::attachCheckBox(int row, int column, QWidget* owner, int state) {
+    XLISTCTRLDATA* record = cell(row, column);
+    if (record == nullptr) {
+        return false;
+    }
+    setCheckState(row, column, CXCheckbox::kNone);  // a replaced box no longer counts
+    record->checkBox = std::make_unique<CXCheckbox>(owner, CXCheckbox::kNone);
+    return setCheckState(row, column, state);
+}
+
+bool XListModel::setCheckState(int row, int column, int state) {
+    XLISTCTRLDATA* record = cell(row, column);
+    if (record == nullptr || !record->checkBox) {
+        return false;
+    }
+    const int old = record->checkBox->state();
+    checkedCounts_[column] +=
+        (state == CXCheckbox::kChecked ? 1 : 0) - (old == CXCheckbox::kChecked ? 1 : 0);
+    record->checkBox->setState(state);
+    return true;
+}
+
+int XListModel::checkState(int row, int column) const {
+    const XLISTCTRLDATA* record = cell(row, column);
+    return record != nullptr && record->checkBox ? record->checkBox->state() : CXCheckbox::kNone;
+}
+
+int XListModel::checkedCount(int column) const {
+    return column >= 0 && column < columnCount() ? checkedCounts_[column] : 0;
 }
 
 QString XListModel::text(int row, int column) const {

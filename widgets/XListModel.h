@@ -46,6 +46,14 @@ class XListModel : public QAbstractTableModel {
     bool removeRow(int row);
     void removeAllRows();
 
+    // Row check boxes change only through these two, which keep the count of checked boxes
+    // per column.
+    bool attachCheckBox(int row, int column, QWidget* owner, int state);
+    bool setCheckState(int row, int column, int state);
+    int checkState(int row, int column) const;
+    // Rows whose cell in `column` has a checked box.
+    int checkedCount(int column) const;
+
     QString text(int row, int column) const;
     bool setText(int row, int column, const QString& text);
     XLISTCTRLDATA* cell(int row, int column);
@@ -64,6 +72,9 @@ class XListModel : public QAbstractTableModel {
 
     static XLISTCTRLDATA makeRecord(const QColor& textColor, const QColor& backgroundColor);
 
+    void forgetCheckedBoxes(const Row& row);
+
     std::vector<Column> columns_;
     std::vector<Row> rows_;
+    std::vector<int> checkedCounts_;  // per column
 };

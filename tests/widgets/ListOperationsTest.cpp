@@ -96,8 +96,18 @@ TEST_F(FileListTest, CellOperationsOnGoodCells) {
 
     EXPECT_TRUE(list->RemoveRow(1));
     EXPECT_EQ(list->GetButtonCaption(1, kResult), "Open Result");
+
+    // Checked boxes are counted once however they come and go.
+    EXPECT_TRUE(list->AttachCheckBox(0, kCheck));
+    EXPECT_TRUE(list->AttachCheckBox(0, kName));
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 2);
+    EXPECT_EQ(list->CountCheckedRows(kName), 1);
+    list->RemoveRow(0);
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 1);
+    EXPECT_EQ(list->CountCheckedRows(kName), 0);
     list->RemoveAllRows();
     EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->CountCheckedRows(kCheck), 0);
 }
 
 TEST_F(FileListTest, HeaderBoxFollowsTheRowBoxes) {
