@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Release in build/bench-widgets and runs the file-list widget benchmark offscreen:
+# 10,000 rows by default, or the number given.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build/bench-widgets
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+    > /dev/null
+cmake --build "$build" -j2 --target widgets_bench
+QT_QPA_PLATFORM=offscreen "$build/bin/widgets_bench" "$@"
