@@ -17,10 +17,9 @@ bool commitInProgress = false;
 XEditSession::XEditSession(CXListCtrl& list) : list_(list) {}
 
 XEditSession::~XEditSession() {
-    // The list is going away: drop an open editor without asking or moving the focus.
+    // The list is going away and takes its editor with it; nothing may be asked meanwhile.
     if (editor_) {
         editor_->Retire();
-        delete editor_.data();
     }
 }
 

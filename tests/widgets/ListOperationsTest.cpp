@@ -1,7 +1,10 @@
 // The list's operations: answers for cells out of range, and the header box kept in step
 // with the row boxes.
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 
 #include "FileListFixture.h"
@@ -186,6 +189,10 @@ TEST_F(FileListTest, TooltipsNameTheCellAndStopAt79Characters) {
     const int toolId = list->OnToolHitTest(cellCentre(1, kName));
     EXPECT_EQ(toolId, 1 * 1000 + kName + 1);
     EXPECT_EQ(list->GetToolTipText(toolId), longName.left(79));
+    const QPoint at = cellCentre(1, kName);
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longName.left(79));
     EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kPages))), "12");
     EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kResult))), "")
         << "an empty tooltip text shows nothing";

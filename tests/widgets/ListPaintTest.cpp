@@ -109,6 +109,32 @@ TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
     }
 }
 
+TEST_F(FileListTest, SelectedRowIsHighlightedWithFocusAndGreyWithout) {
+    addRows(2);
+    list->selectRow(1);
+    struct Case {
+        bool focus;
+        QPalette::ColorRole background;
+    };
+    const Case cases[] = {{true, QPalette::Highlight}, {false, QPalette::Button}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.focus);
+        if (test.focus) {
+            list->setFocus();
+        } else {
+            list->clearFocus();
+        }
+        const QImage image = grabRows();
+        for (int column : {int(kCheck), int(kName), int(kResult)}) {
+            const QPoint inside = list->GetCellRect(1, column).topLeft() + QPoint(1, 1);
+            EXPECT_EQ(image.pixel(inside), list->palette().color(test.background).rgb())
+                << "column " << column;
+        }
+        const QPoint unselected = list->GetCellRect(0, kName).topLeft() + QPoint(1, 1);
+        EXPECT_EQ(image.pixel(unselected), list->palette().color(QPalette::Base).rgb());
+    }
+}
+
 struct EmptyTextCase {
     const char* name;
     QString text;
