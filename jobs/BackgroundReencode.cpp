@@ -33,15 +33,13 @@ bool isPnmExtension(std::string extension) {
 
 }  // namespace
 
-ReencodeOutcome ReencodeBackground(const std::string& pnmPath, const ImageOptions& options,
-                                   std::optional<OutputFailure>* failure) {
-    const std::string extension = ImageExtension(options.imageFormat);
+ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
+                                              std::optional<OutputFailure>* failure) {
+    const std::string extension = ImageExtension(options_.imageFormat);
     if (extension.empty()) return ReencodeOutcome::KeptFormat;
-    PnmReadResult read = ReadPnmFile(pnmPath);
-    if (!read.image) return ReencodeOutcome::KeptUnreadable;
+    if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
-    std::optional<OutputFailure> written = EncodeImage(*read.image, options, outputPath);
-    read.image.reset();  // one decoded image at a time
+    std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
     if (written) {
         if (failure) *failure = std::move(written);
         return ReencodeOutcome::WriteFailed;
@@ -53,13 +51,14 @@ ReencodeOutcome ReencodeBackground(const std::string& pnmPath, const ImageOption
 std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
                                                const ImageOptions& options, const StopEvent& stop) {
     std::vector<OutputFailure> failures;
+    BackgroundReencoder reencoder(options);
     for (const std::string& name : fileNames(jobFolder)) {
         std::size_t dot = name.rfind('.');
         if (dot == std::string::npos) continue;
         if (stop.isSignalled()) break;
         if (!isPnmExtension(name.substr(dot))) continue;
         std::optional<OutputFailure> failure;
-        if (ReencodeBackground(jobFolder + name, options, &failure) == ReencodeOutcome::WriteFailed)
+        if (reencoder.reencode(jobFolder + name, &failure) == ReencodeOutcome::WriteFailed)
             failures.push_back(std::move(*failure));
     }
     return failures;

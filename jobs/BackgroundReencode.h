@@ -8,6 +8,7 @@
 
 #include "engine/OutputFailure.h"
 #include "jobs/ImageEncoding.h"
+#include "jobs/RgbImage.h"
 
 class StopEvent;
 
@@ -24,6 +25,16 @@ enum class ReencodeOutcome {
     WriteFailed,     // the image could not be written: PNM file kept
 };
 
-// Re-encodes one PNM file into the same folder and title with the format's extension.
-ReencodeOutcome ReencodeBackground(const std::string& pnmPath, const ImageOptions& options,
-                                   std::optional<OutputFailure>* failure = nullptr);
+// Re-encodes PNM files one at a time into the same folder and title with the format's
+// extension. One decoded image is held at a time; its buffer is reused from file to file.
+class BackgroundReencoder {
+  public:
+    explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
+
+    ReencodeOutcome reencode(const std::string& pnmPath,
+                             std::optional<OutputFailure>* failure = nullptr);
+
+  private:
+    ImageOptions options_;
+    RgbImage image_;
+};

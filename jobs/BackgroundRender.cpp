@@ -1,7 +1,6 @@
 #include "jobs/BackgroundRender.h"
 
 #include <splash/SplashBitmap.h>
-#include <splash/SplashErrorCodes.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,8 +18,16 @@ std::string BackgroundBaseName(const std::string& title, int placeInRange) {
 std::optional<OutputFailure> WritePpmFile(SplashBitmap& bitmap, const std::string& path) {
     ReplacingFile file(path);
     if (!file.stream()) return file.failure();
+    // Row by row rather than the core's writer, which puts out one byte at a time.
+    const int width = bitmap.getWidth(), height = bitmap.getHeight();
+    const auto rowBytes = static_cast<std::size_t>(width) * 3;
+    const unsigned char* row = bitmap.getDataPtr();
     errno = 0;
-    if (bitmap.writePNMFile(file.stream()) != splashOk) {
+    bool written = bitmap.getMode() == splashModeRGB8 && row &&
+                   std::fprintf(file.stream(), "P6\n%d %d\n255\n", width, height) > 0;
+    for (int y = 0; written && y < height; ++y, row += bitmap.getRowSize())
+        written = std::fwrite(row, 1, rowBytes, file.stream()) == rowBytes;
+    if (!written) {
         file.abandon(errno ? std::strerror(errno) : "the page bitmap cannot be written");
         return file.failure();
     }

@@ -1,11 +1,9 @@
 #include "jobs/JpegWriter.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <vector>
-
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
 
 namespace {
 
@@ -20,15 +18,9 @@ struct ErrorManager {
 
 void silently(j_common_ptr) {}
 
-}  // namespace
-
-bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* out) {
-    if (image.width <= 0 || image.height <= 0 || image.width > JPEG_MAX_DIMENSION ||
-        image.height > JPEG_MAX_DIMENSION)
-        return false;
-    // Allocated before setjmp: nothing with a destructor is live across the jump.
-    std::vector<unsigned char> grayRow(settings.gray ? static_cast<std::size_t>(image.width) : 0);
-
+// Runs libjpeg, whose errors jump back here: nothing with a destructor lives in this frame.
+bool compress(const RgbImage& image, const JpegSettings& settings, std::FILE* out,
+              unsigned char* grayRow) {
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -53,8 +45,8 @@ bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* o
         const unsigned char* src = image.row(static_cast<int>(info.next_scanline));
         JSAMPROW row;
         if (settings.gray) {
-            for (std::size_t x = 0; x < grayRow.size(); ++x) grayRow[x] = GrayOf(src + 3 * x);
-            row = grayRow.data();
+            for (int x = 0; x < image.width; ++x) grayRow[x] = GrayOf(src + 3 * x);
+            row = grayRow;
         } else {
             row = const_cast<JSAMPROW>(src);  // libjpeg only reads its rows
         }
@@ -63,4 +55,14 @@ bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* o
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     return true;
+}
+
+}  // namespace
+
+bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* out) {
+    if (image.width <= 0 || image.height <= 0 || image.width > JPEG_MAX_DIMENSION ||
+        image.height > JPEG_MAX_DIMENSION)
+        return false;
+    std::vector<unsigned char> grayRow(settings.gray ? static_cast<std::size_t>(image.width) : 0);
+    return compress(image, settings, out, grayRow.data());
 }

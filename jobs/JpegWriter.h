@@ -8,8 +8,9 @@
 struct JpegSettings {
     int quality = 75;   // 1..100; libjpeg clamps other values
     bool gray = false;  // one component, gray = (306 R + 601 G + 117 B) / 1024
-    // Encoder choices, picked from the background benchmark.
-    bool optimizeCoding = false;
+    // Encoder choices, picked from the background benchmark: optimised Huffman tables
+    // (still baseline) halve flat pages for a little time; the accurate DCT costs no more.
+    bool optimizeCoding = true;
     bool fastDct = false;
 };
 

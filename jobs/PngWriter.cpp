@@ -11,9 +11,9 @@ void silently(png_structp, png_const_charp) {}
 
 PngSettings BackgroundPngSettings() {
     PngSettings settings;
-    settings.compressionLevel = 6;
+    settings.compressionLevel = 4;
     settings.strategy = Z_DEFAULT_STRATEGY;
-    settings.filters = PNG_FILTER_NONE;
+    settings.filters = PNG_FILTER_UP;
     return settings;
 }
 

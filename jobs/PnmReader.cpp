@@ -68,6 +68,13 @@ class Source {
     long long consumed_ = 0;
 };
 
+// Empties the image, keeping its buffer, and gives the reason.
+std::string refuseInto(RgbImage& image, const char* why) {
+    image.width = image.height = 0;
+    image.pixels.clear();
+    return why;
+}
+
 struct Header {
     int kind = 0;  // 1..6 from "P1".."P6"
     int width = 0;
@@ -78,8 +85,6 @@ struct Header {
     bool binary() const { return kind >= 4; }
     int samplesPerPixel() const { return colour() ? 3 : 1; }
 };
-
-PnmReadResult refuse(const char* why) { return {std::nullopt, why}; }
 
 unsigned char scale(unsigned value, unsigned maxval) {
     if (value >= maxval) return 255;
@@ -158,7 +163,8 @@ bool readPlain(Source& source, const Header& h, RgbImage& image) {
 
 }  // namespace
 
-PnmReadResult ReadPnm(std::FILE* stream, long long fileSize) {
+std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image) {
+    auto refuse = [&image](const char* why) { return refuseInto(image, why); };
     Source source(stream, fileSize);
     Header h;
     if (source.get() != 'P') return refuse("not a PNM file");
@@ -191,24 +197,31 @@ PnmReadResult ReadPnm(std::FILE* stream, long long fileSize) {
     }
     if (needed > source.remaining()) return refuse("file shorter than its header promises");
 
-    RgbImage image;
     image.width = h.width;
     image.height = h.height;
     image.pixels.resize(static_cast<std::size_t>(pixels) * 3);
     bool complete = h.binary() ? readBinary(source, h, image) : readPlain(source, h, image);
     if (!complete) return refuse(h.binary() ? "truncated pixel data" : "bad pixel data");
-    return {std::move(image), {}};
+    return {};
+}
+
+std::string ReadPnmFileInto(const std::string& path, RgbImage& image) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (!stream) return refuseInto(image, "cannot open file");
+    struct stat st;
+    std::string error;
+    if (::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
+        error = refuseInto(image, "not a regular file");
+    else
+        error = ReadPnm(stream, static_cast<long long>(st.st_size), image);
+    std::fclose(stream);
+    return error;
 }
 
 PnmReadResult ReadPnmFile(const std::string& path) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) return refuse("cannot open file");
-    struct stat st;
     PnmReadResult result;
-    if (::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
-        result = refuse("not a regular file");
-    else
-        result = ReadPnm(stream, static_cast<long long>(st.st_size));
-    std::fclose(stream);
+    RgbImage image;
+    result.error = ReadPnmFileInto(path, image);
+    if (result.error.empty()) result.image = std::move(image);
     return result;
 }

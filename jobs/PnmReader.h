@@ -16,5 +16,9 @@ struct PnmReadResult {
 
 PnmReadResult ReadPnmFile(const std::string& path);
 
+// Reads into image, reusing its buffer (fresh pages are costly to fault in); an empty
+// text, or why the file was refused (image then holds nothing).
+std::string ReadPnmFileInto(const std::string& path, RgbImage& image);
+
 // Reads from an open stream holding fileSize bytes from its current position on.
-PnmReadResult ReadPnm(std::FILE* stream, long long fileSize);
+std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image);

@@ -136,7 +136,9 @@ void ProfileFile::setValue(std::string_view section, std::string_view key, std::
     } else if (pos.sectionLine != npos) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos.sectionEnd), line);
     } else {
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string header = "[";
+        header.append(section).append("]");
+        lines_.push_back(std::move(header));
         lines_.push_back(line);
     }
 }

@@ -43,6 +43,9 @@ ReplacingFile::ReplacingFile(std::string path, Durability durability)
             fail(error);
             return;
         }
+        constexpr std::size_t kBufferBytes = 256 * 1024;
+        buffer_ = std::make_unique<char[]>(kBufferBytes);
+        std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
         tempPath_ = std::move(candidate);
         return;
     }

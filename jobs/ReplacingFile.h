@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/OutputFailure.h"
@@ -34,6 +35,7 @@ class ReplacingFile {
     std::string path_;
     std::string tempPath_;
     Durability durability_;
+    std::unique_ptr<char[]> buffer_;  // outlives stream_: few, large writes
     std::FILE* stream_ = nullptr;
     OutputFailure failure_;
 };

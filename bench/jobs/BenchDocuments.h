@@ -1,0 +1,17 @@
+// The generated documents of the background benchmark.
+#pragma once
+
+#include <string>
+
+namespace jobsbench {
+
+// Letter pages of body text (60 lines in Times and Helvetica), a rule and a Type 3 heading.
+bool WriteTextHeavyPdf(const std::string& path, int pages);
+
+// Letter pages of 30 lines of text around a bar chart with a shaded backdrop.
+bool WriteMixedPdf(const std::string& path, int pages);
+
+// Letter pages of filled and stroked shapes, curves, colour strips and a photo-like image.
+bool WriteGraphicsHeavyPdf(const std::string& path, int pages);
+
+}  // namespace jobsbench

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds Release in build/bench-jobs and benchmarks the page backgrounds at 100 dpi on
+# generated text-heavy, mixed and graphics-heavy documents: pages/s per stage and encoder, the
+# product path with its peak memory at two page counts, and ghostscript
+# (gs -sDEVICE=png16m -r100) on the same files as the peer.
+# Usage: bench/jobs/run.sh [pages]   (default 40; the memory check also runs 5x as many)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+./scripts/install-deps.sh --bench
+
+pages=${1:-40}
+build=build/bench-jobs
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+  -DVEXO_BUILD_GUI=OFF > /dev/null
+cmake --build "$build" -j2 --target jobs_bench
+bench="$build/bin/jobs_bench"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/small" "$work/large"
+"$bench" make "$work/small" "$pages"
+"$bench" make "$work/large" $((pages * 5))
+
+echo "== Stages, page by page"
+for doc in text mixed graphics; do
+  "$bench" stages "$work/small/$doc.pdf" 100
+done
+
+echo
+echo "== Product path (render all pages to PPM, then re-encode the folder)"
+for doc in text mixed graphics; do
+  for format in 2 1; do
+    "$bench" pipeline "$work/small/$doc.pdf" 100 "$format"
+  done
+  "$bench" pipeline "$work/large/$doc.pdf" 100 2
+done
+
+echo
+echo "== Peer: ghostscript png16m at 100 dpi (draws the text too)"
+for size in small large; do
+  for doc in text graphics; do
+    out="$work/gs-$size-$doc"
+    mkdir -p "$out"
+    n=$pages
+    [[ $size == large ]] && n=$((pages * 5))
+    stats=$( { /usr/bin/time -f "%e %M" gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r100 \
+      -sOutputFile="$out/p%03d.png" "$work/$size/$doc.pdf" > /dev/null; } 2>&1 | tail -1)
+    seconds=${stats% *}
+    memory=${stats#* }
+    kb=$(du -sk "$out" | cut -f1)
+    awk -v d="$work/$size/$doc.pdf" -v n="$n" -v s="$seconds" -v m="$memory" -v k="$kb" \
+      'BEGIN { printf "%s: %d pages, gs png16m: %.1f pages/s, total %.2f s, %.1f KB/page, peak memory %d KB\n", d, n, n / s, s, k / n, m }'
+    rm -rf "$out"
+  done
+done
