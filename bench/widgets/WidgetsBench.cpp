@@ -26,13 +26,13 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-struct ColumnSpec {
+struct ColumnDef {
     const char* heading;
     Qt::Alignment alignment;
     int width;
 };
 
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDef kColumns[] = {
     {"", Qt::AlignCenter, 30},           {"File Name", Qt::AlignLeft, 220},
     {"Size(kb)", Qt::AlignCenter, 80},   {"Pages", Qt::AlignCenter, 60},
     {"Begin Page", Qt::AlignCenter, 80}, {"End Page", Qt::AlignCenter, 80},
@@ -43,8 +43,8 @@ constexpr int kColumnCount = 7;
 std::unique_ptr<CXListCtrl> makeList(int height) {
     auto list = std::make_unique<CXListCtrl>();
     for (int column = 0; column < kColumnCount; ++column) {
-        const ColumnSpec& spec = kColumns[column];
-        list->InsertColumn(column, QString::fromLatin1(spec.heading), spec.alignment, spec.width,
+        const ColumnDef& def = kColumns[column];
+        list->InsertColumn(column, QString::fromLatin1(def.heading), def.alignment, def.width,
                            column == 0 ? 1 : 0);
     }
     list->AddHeaderCheckBox(0, 1);

@@ -33,13 +33,13 @@ class QtApplicationEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
-struct ColumnSpec {
+struct ColumnDef {
     const char* heading;
     Qt::Alignment alignment;
     int width;
 };
 
-constexpr ColumnSpec kColumns[kColumnCount] = {
+constexpr ColumnDef kColumns[kColumnCount] = {
     {"", Qt::AlignCenter, 30},           {"File Name", Qt::AlignLeft, 150},
     {"Size(kb)", Qt::AlignCenter, 70},   {"Pages", Qt::AlignCenter, 50},
     {"Begin Page", Qt::AlignCenter, 80}, {"End Page", Qt::AlignCenter, 80},
@@ -52,8 +52,8 @@ void FileListTest::SetUp() {
     list = std::make_unique<CXListCtrl>();
     list->SetDlgCtrlID(kListControlId);
     for (int column = 0; column < kColumnCount; ++column) {
-        const ColumnSpec& spec = kColumns[column];
-        list->InsertColumn(column, QString::fromLatin1(spec.heading), spec.alignment, spec.width,
+        const ColumnDef& def = kColumns[column];
+        list->InsertColumn(column, QString::fromLatin1(def.heading), def.alignment, def.width,
                            column == kCheck ? 1 : 0);
     }
     list->AddHeaderCheckBox(kCheck, 1);
