@@ -3,11 +3,12 @@
 #include <GlobalParams.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <set>
 
 namespace {
 
-bool skipTextDrawingOn = false;
+std::atomic<bool> skipTextDrawingOn{false};
 
 // GlobalParams keeps the data folder's text by pointer: keep each one for the process.
 const char* lastingText(const std::string& text) {
@@ -42,12 +43,12 @@ CoreSettings::CoreSettings(const std::string& programFolder, const char* encodin
     : dataFolder_(LanguageDataFolder(programFolder)), previous_(std::move(globalParams)) {
     globalParams = makeGlobalParams(dataFolder_);
     if (encodingName) globalParams->setTextEncoding(encodingName);
-    skipTextDrawingOn = true;
+    skippedTextBefore_ = skipTextDrawingOn.exchange(true);
     globalParams->setErrQuiet(true);
 }
 
 CoreSettings::~CoreSettings() {
-    skipTextDrawingOn = false;
+    skipTextDrawingOn = skippedTextBefore_;
     globalParams = previous_ ? std::move(previous_) : makeGlobalParams(dataFolder_);
 }
 

@@ -3,7 +3,7 @@
 // "Unicode" folder beside the program (the system's poppler-data when that is missing),
 // with the chosen text encoding, quiet errors, and glyph drawing off in the background
 // rasteriser. Its destructor puts the settings that were in place back (a default-configured
-// object when there were none). Not nestable; the core is used by one thread at a time.
+// object when there were none). The core is used by one thread at a time.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,7 @@ class CoreSettings {
   private:
     std::string dataFolder_;
     std::unique_ptr<GlobalParams> previous_;
+    bool skippedTextBefore_ = false;
 };
 
 // The language-support folder for a program folder: programFolder + "Unicode" when it holds

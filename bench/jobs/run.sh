@@ -37,20 +37,25 @@ for doc in text mixed graphics; do
 done
 
 echo
-echo "== Peer: ghostscript png16m at 100 dpi (draws the text too)"
-for size in small large; do
-  for doc in text graphics; do
-    out="$work/gs-$size-$doc"
-    mkdir -p "$out"
-    n=$pages
-    [[ $size == large ]] && n=$((pages * 5))
-    stats=$( { /usr/bin/time -f "%e %M" gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r100 \
-      -sOutputFile="$out/p%03d.png" "$work/$size/$doc.pdf" > /dev/null; } 2>&1 | tail -1)
-    seconds=${stats% *}
-    memory=${stats#* }
-    kb=$(du -sk "$out" | cut -f1)
-    awk -v d="$work/$size/$doc.pdf" -v n="$n" -v s="$seconds" -v m="$memory" -v k="$kb" \
-      'BEGIN { printf "%s: %d pages, gs png16m: %.1f pages/s, total %.2f s, %.1f KB/page, peak memory %d KB\n", d, n, n / s, s, k / n, m }'
-    rm -rf "$out"
-  done
+echo "== Peer: ghostscript png16m at 100 dpi (draws the text too; by default without"
+echo "   anti-aliasing, so also with -dGraphicsAlphaBits=4 -dTextAlphaBits=4 as we render)"
+peer() { # name, pages, pdf, extra gs options...
+  local name=$1 n=$2 pdf=$3
+  shift 3
+  local out="$work/gs-out"
+  mkdir -p "$out"
+  local stats seconds memory kb
+  stats=$( { /usr/bin/time -f "%e %M" gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r100 "$@" \
+    -sOutputFile="$out/p%03d.png" "$pdf" > /dev/null; } 2>&1 | tail -1)
+  seconds=${stats% *}
+  memory=${stats#* }
+  kb=$(du -sk "$out" | cut -f1)
+  awk -v d="$pdf" -v name="$name" -v n="$n" -v s="$seconds" -v m="$memory" -v k="$kb" \
+    'BEGIN { printf "%s: %d pages, %s: %.1f pages/s, total %.2f s, %.1f KB/page, peak memory %d KB\n", d, n, name, n / s, s, k / n, m }'
+  rm -rf "$out"
+}
+for doc in text mixed graphics; do
+  peer "gs png16m" "$pages" "$work/small/$doc.pdf"
+  peer "gs png16m anti-aliased" "$pages" "$work/small/$doc.pdf" -dGraphicsAlphaBits=4 -dTextAlphaBits=4
+  peer "gs png16m" $((pages * 5)) "$work/large/$doc.pdf"
 done

@@ -7,12 +7,11 @@
 
 #include "ImageDecoding.h"
 #include "PdfWriter.h"
-#include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "TestProgramFolder.h"
 #include "jobs/Backgrounds.h"
 #include "jobs/CoreSettings.h"
 #include "jobs/PnmReader.h"
-#include "jobs/ProgramFolders.h"
 #include "platform/StopEvent.h"
 
 using vexo::testsupport::fileExists;
@@ -33,13 +32,6 @@ struct IgnoreLibraryLeaks {};
 namespace {
 
 using Names = std::vector<std::string>;
-
-std::string testProgramFolder() {
-    TempDir config;
-    jobstest::ScopedEnvironment environment;
-    environment.set("XDG_CONFIG_HOME", config.path().c_str());
-    return SetUpProgramFolders().programFolder;
-}
 
 class BackgroundsTest : public ::testing::Test {
   protected:
@@ -67,7 +59,7 @@ class BackgroundsTest : public ::testing::Test {
 
     TempDir dir;
     std::string jobFolder;
-    CoreSettings settings{testProgramFolder(), nullptr};
+    CoreSettings settings{jobstest::TestProgramFolder(), nullptr};
     StopEvent stop;
     int documents = 0;
 };

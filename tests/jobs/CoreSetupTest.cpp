@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "PdfWriter.h"
-#include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "TestProgramFolder.h"
 #include "engine/TextEncoding.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/ProgramFolders.h"
@@ -77,16 +77,8 @@ TEST(CMapConfig, RewrittenAtEveryStart) {
     EXPECT_FALSE(WriteCMapConfig(folders));
 }
 
-// The program folder of the test executable, which the build gives a "Unicode" folder.
-std::string testProgramFolder() {
-    TempDir config;
-    jobstest::ScopedEnvironment environment;
-    environment.set("XDG_CONFIG_HOME", config.path().c_str());
-    return SetUpProgramFolders().programFolder;
-}
-
 TEST(CoreSettings, ReplacesTheCoreSettingsForOneFileAndPutsThemBack) {
-    std::string programFolder = testProgramFolder();
+    std::string programFolder = jobstest::TestProgramFolder();
     InstallDefaultCoreSettings(programFolder);
     GlobalParams* between = globalParams.get();
     EXPECT_FALSE(CoreSettings::skipTextDrawing());
@@ -154,7 +146,7 @@ std::string encodedText(const std::string& pdfPath, const std::string& programFo
 
 TEST(CoreSettings, TextEncodingsUseTheMapsBesideTheProgram) {
     TempDir dir;
-    std::string programFolder = testProgramFolder();
+    std::string programFolder = jobstest::TestProgramFolder();
     ASSERT_EQ(LanguageDataFolder(programFolder), programFolder + "Unicode");
     std::string pdf = writeGlyphNamePdf(dir, {"lslash", "afii10017", "alpha", "uni65E5"});
     struct Case {

@@ -6,11 +6,10 @@
 #include <memory>
 
 #include "PdfWriter.h"
-#include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "TestProgramFolder.h"
 #include "jobs/CoreSettings.h"
 #include "jobs/DocumentInfo.h"
-#include "jobs/ProgramFolders.h"
 
 using vexo::testsupport::pdfHex;
 using vexo::testsupport::pdfLiteral;
@@ -45,16 +44,9 @@ class DocumentInfoTest : public ::testing::Test {
         for (const auto& [key, value] : entries) pdf.setInfoEntry(key, value);
         std::string path = dir.file("info.pdf");
         pdf.writeTo(path);
-        CoreSettings settings(programFolder(), encoding);
+        CoreSettings settings(jobstest::TestProgramFolder(), encoding);
         PDFDoc doc(std::make_unique<GooString>(path));
         return ReadDocumentInfo(doc, outputPrefix);
-    }
-
-    static std::string programFolder() {
-        TempDir config;
-        jobstest::ScopedEnvironment environment;
-        environment.set("XDG_CONFIG_HOME", config.path().c_str());
-        return SetUpProgramFolders().programFolder;
     }
 
     TempDir dir;
