@@ -6,9 +6,9 @@
 
 #include "PdfWriter.h"
 
-using vexo::testsupport::PdfWriter;
 using vexo::testsupport::pdfLiteral;
 using vexo::testsupport::pdfShow;
+using vexo::testsupport::PdfWriter;
 
 namespace {
 
@@ -59,8 +59,8 @@ bool writeBrochure(const std::string& folder) {
     for (int i = 0; i < 6; ++i) {
         double x = 96 + i * 74;
         char bar[160];
-        std::snprintf(bar, sizeof bar, "%g %g %g rg %g 300 44 %g re f\n", 0.2 + i * 0.1, 0.6 - i * 0.05,
-                      0.3 + i * 0.08, x, heights[i]);
+        std::snprintf(bar, sizeof bar, "%g %g %g rg %g 300 44 %g re f\n", 0.2 + i * 0.1,
+                      0.6 - i * 0.05, 0.3 + i * 0.08, x, heights[i]);
         p1 += bar;
         p1 += text(helv, 10, x + 8, 286, months[i]);
         p1 += text(helv, 9, x + 12, 306 + heights[i], std::to_string(int(heights[i])) + " kg",
@@ -96,9 +96,9 @@ bool writeBrochure(const std::string& folder) {
                       "%g %g %g rg %g %g m %g %g %g %g %g %g c %g %g %g %g %g %g c %g %g %g %g %g "
                       "%g c %g %g %g %g %g %g c f\n",
                       0.9 - i * 0.2, 0.4 + i * 0.2, 0.3 + i * 0.25, cx + r, cy, cx + r, cy + k * r,
-                      cx + k * r, cy + r, cx, cy + r, cx - k * r, cy + r, cx - r, cy + k * r, cx - r,
-                      cy, cx - r, cy - k * r, cx - k * r, cy - r, cx, cy - r, cx + k * r, cy - r,
-                      cx + r, cy - k * r, cx + r, cy);
+                      cx + k * r, cy + r, cx, cy + r, cx - k * r, cy + r, cx - r, cy + k * r,
+                      cx - r, cy, cx - r, cy - k * r, cx - k * r, cy - r, cx, cy - r, cx + k * r,
+                      cy - r, cx + r, cy - k * r, cx + r, cy);
         p2 += circle;
     }
     p2 += text(helv, 10, 118, 260, "Clay");

@@ -20,9 +20,11 @@ const char* lastingText(const std::string& text) {
 // The program's default text encoding is "Latin1"; Poppler's own default is "UTF-8".
 constexpr const char* kDefaultEncoding = "Latin1";
 
+// The core never prints its error messages: bad input is told to the user by the program.
 std::unique_ptr<GlobalParams> makeGlobalParams(const std::string& dataFolder) {
     auto params = std::make_unique<GlobalParams>(lastingText(dataFolder));
     params->setTextEncoding(kDefaultEncoding);
+    params->setErrQuiet(true);
     return params;
 }
 
@@ -39,12 +41,15 @@ void InstallDefaultCoreSettings(const std::string& programFolder) {
     globalParams = makeGlobalParams(LanguageDataFolder(programFolder));
 }
 
+void EnsureDefaultCoreSettings(const std::string& programFolder) {
+    if (!globalParams) InstallDefaultCoreSettings(programFolder);
+}
+
 CoreSettings::CoreSettings(const std::string& programFolder, const char* encodingName)
     : dataFolder_(LanguageDataFolder(programFolder)), previous_(std::move(globalParams)) {
     globalParams = makeGlobalParams(dataFolder_);
     if (encodingName) globalParams->setTextEncoding(encodingName);
     skippedTextBefore_ = skipTextDrawingOn.exchange(true);
-    globalParams->setErrQuiet(true);
 }
 
 CoreSettings::~CoreSettings() {

@@ -39,3 +39,7 @@ std::string LanguageDataFolder(const std::string& programFolder);
 // Puts a default-configured GlobalParams (maps of the program folder, "Latin1") in place
 // for the core, e.g. at start-up.
 void InstallDefaultCoreSettings(const std::string& programFolder);
+
+// Installs the default settings only when the core has none: documents are opened and
+// checked before their own settings exist.
+void EnsureDefaultCoreSettings(const std::string& programFolder);

@@ -5,7 +5,7 @@
 #include <string>
 
 class ConversionHost {
-public:
+  public:
     virtual ~ConversionHost() = default;
 
     // Shows one line of status text.

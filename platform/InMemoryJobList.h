@@ -15,7 +15,7 @@ struct InMemoryJob {
 };
 
 class InMemoryJobList : public JobList {
-public:
+  public:
     InMemoryJobList() = default;
     explicit InMemoryJobList(std::vector<InMemoryJob> jobs) : jobs_(std::move(jobs)) {}
 
@@ -31,7 +31,7 @@ public:
     int rowOfPath(const std::string& path) const override;
     void setResultCaption(int row, const std::string& caption) override;
 
-private:
+  private:
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(jobs_.size()); }
 
     std::vector<InMemoryJob> jobs_;

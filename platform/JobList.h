@@ -6,7 +6,7 @@
 #include <vector>
 
 class JobList {
-public:
+  public:
     virtual ~JobList() = default;
 
     // Source paths of every row, in row order.

@@ -5,11 +5,11 @@
 #include <atomic>
 
 class StopEvent {
-public:
+  public:
     void signal() { flag_.store(true, std::memory_order_release); }
     void reset() { flag_.store(false, std::memory_order_release); }
     bool isSignalled() const { return flag_.load(std::memory_order_acquire); }
 
-private:
+  private:
     std::atomic<bool> flag_{false};
 };

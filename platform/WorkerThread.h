@@ -5,7 +5,7 @@
 #include <thread>
 
 class WorkerThread {
-public:
+  public:
     WorkerThread() = default;
     ~WorkerThread() { join(); }
     WorkerThread(const WorkerThread&) = delete;
@@ -23,6 +23,6 @@ public:
     }
     bool joinable() const { return thread_.joinable(); }
 
-private:
+  private:
     std::thread thread_;
 };

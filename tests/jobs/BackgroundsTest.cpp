@@ -22,13 +22,6 @@ using vexo::testsupport::readFile;
 using vexo::testsupport::TempDir;
 using vexo::testsupport::writeFile;
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-using IgnoreLibraryLeaks = __lsan::ScopedDisabler;
-#else
-struct IgnoreLibraryLeaks {};
-#endif
-
 namespace {
 
 using Names = std::vector<std::string>;
@@ -206,12 +199,9 @@ TEST_F(BackgroundsTest, TextClipStillClipsWithoutPaintingGlyphs) {
         "BT 7 Tr /" + helvetica + " 40 Tf 10 60 Td " + pdfShow("HHHH") + " ET 0 0 200 120 re f",
         200, 120);
     auto doc = open(pdf);
-    {
-        // The clip needs the glyph outlines, so the font is looked up through fontconfig,
-        // which keeps its parsed configuration for the whole process.
-        IgnoreLibraryLeaks ignore;
-        ASSERT_TRUE(RenderBackgrounds(*doc, 1, 1, 72, jobFolder, "p").empty());
-    }
+    // The clip needs the glyph outlines, so the font is looked up through fontconfig,
+    // which keeps its parsed configuration for the whole process (suppressed by the test main).
+    ASSERT_TRUE(RenderBackgrounds(*doc, 1, 1, 72, jobFolder, "p").empty());
     RgbImage clipped = *ReadPnmFile(jobFolder + "p001.ppm").image;
     int painted = darkPixels(clipped, 0, 0, 200, 120);
     EXPECT_GT(painted, 200);            // painted through the glyph outlines...

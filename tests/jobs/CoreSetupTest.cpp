@@ -102,7 +102,7 @@ TEST(CoreSettings, ReplacesTheCoreSettingsForOneFileAndPutsThemBack) {
     { CoreSettings settings(programFolder, "Latin2"); }
     ASSERT_TRUE(globalParams);  // a default object is put in place
     EXPECT_EQ(globalParams->getTextEncodingName(), "Latin1");
-    EXPECT_FALSE(globalParams->getErrQuiet());
+    EXPECT_TRUE(globalParams->getErrQuiet());  // the core never prints its messages
 }
 
 // Collects the text of the pages shown, encoded with the core's current text encoding.

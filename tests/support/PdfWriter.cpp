@@ -39,8 +39,8 @@ std::string shellQuote(const std::string& s) {
 std::string PdfWriter::addStandardFont(const std::string& baseFont) {
     Font font;
     font.resourceName = resourceName(fonts_.size() + 1);
-    font.dictionary = "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont +
-                      " /Encoding /WinAnsiEncoding >>";
+    font.dictionary =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>";
     fonts_.push_back(std::move(font));
     return fonts_.back().resourceName;
 }
@@ -116,15 +116,16 @@ std::string PdfWriter::bytes() const {
     std::string kids;
     for (const auto& page : pages_) {
         int pageObject = static_cast<int>(objects.size()) + 1;
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
-                          number(page.height) + "] /Resources 3 0 R /Contents " +
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) +
+                          " " + number(page.height) + "] /Resources 3 0 R /Contents " +
                           std::to_string(pageObject + 1) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(page.content.size()) + " >>\nstream\n" +
                           page.content + "\nendstream");
         kids += std::to_string(pageObject) + " 0 R ";
     }
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
-    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>";
+    objects[1] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>";
 
     int infoObject = 0;
     if (!info_.empty()) {
@@ -194,9 +195,9 @@ std::string pdfShow(std::string_view bytes) { return pdfLiteral(bytes) + " Tj"; 
 bool encryptWithQpdf(const std::string& in, const std::string& out, const std::string& userPassword,
                      const std::string& ownerPassword, bool allowExtract) {
     std::string command = "qpdf --encrypt " + shellQuote(userPassword) + " " +
-                          shellQuote(ownerPassword) + " 256 --extract=" +
-                          (allowExtract ? "y" : "n") + " -- " + shellQuote(in) + " " +
-                          shellQuote(out) + " >/dev/null 2>&1";
+                          shellQuote(ownerPassword) +
+                          " 256 --extract=" + (allowExtract ? "y" : "n") + " -- " + shellQuote(in) +
+                          " " + shellQuote(out) + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 

@@ -20,7 +20,7 @@ struct Type3Glyph {
 };
 
 class PdfWriter {
-public:
+  public:
     // Adds a standard Type 1 font by its base name (e.g. "Helvetica-Bold"); returns its
     // resource name ("F1", "F2", ...) to use with Tf in page content.
     std::string addStandardFont(const std::string& baseFont);
@@ -40,10 +40,10 @@ public:
     std::string bytes() const;
     bool writeTo(const std::string& path) const;
 
-private:
+  private:
     struct Font {
         std::string resourceName;
-        std::string dictionary;             // the font object, without char procs
+        std::string dictionary;              // the font object, without char procs
         std::vector<std::string> charProcs;  // Type 3 only, in glyph order
         std::vector<std::string> glyphNames;
     };

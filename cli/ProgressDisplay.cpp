@@ -1,0 +1,67 @@
+#include "cli/ProgressDisplay.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Counter(int number, int count) {
+    return "[" + std::to_string(number) + "/" + std::to_string(count) + "] ";
+}
+
+}  // namespace
+
+ProgressDisplay::ProgressDisplay(int fileCount, bool quiet)
+    : fileCount_(fileCount), quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
+
+void ProgressDisplay::fileStarted(int number, const std::string& path) {
+    if (quiet_ || !terminal_) return;
+    drawLiveLine(Counter(number, fileCount_) + BaseName(path));
+}
+
+void ProgressDisplay::status(int number, const std::string& path, const std::string& text) {
+    if (quiet_) return;
+    if (terminal_) {
+        drawLiveLine(Counter(number, fileCount_) + text);
+    } else {
+        std::fprintf(stderr, "%s%s: %s\n", Counter(number, fileCount_).c_str(), path.c_str(),
+                     text.c_str());
+    }
+}
+
+void ProgressDisplay::pageProgress(int number, const std::string& path, int done, int total) {
+    if (quiet_ || !terminal_) return;
+    drawLiveLine(Counter(number, fileCount_) + BaseName(path) + ": page " + std::to_string(done) +
+                 " of " + std::to_string(total));
+}
+
+void ProgressDisplay::message(const std::string& line) {
+    clearLiveLine();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!liveText_.empty() && terminal_ && !quiet_) drawLiveLine(liveText_);
+}
+
+void ProgressDisplay::close() {
+    clearLiveLine();
+    liveText_.clear();
+}
+
+void ProgressDisplay::drawLiveLine(const std::string& text) {
+    liveText_ = text;
+    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fflush(stderr);
+    liveLineShown_ = true;
+}
+
+void ProgressDisplay::clearLiveLine() {
+    if (!liveLineShown_) return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    liveLineShown_ = false;
+}

@@ -1,0 +1,30 @@
+// What the user sees on standard error while files convert: on a terminal one live line
+// (file i of n, page p of N) under the messages; otherwise plain lines, one per file.
+#pragma once
+
+#include <string>
+
+class ProgressDisplay {
+  public:
+    ProgressDisplay(int fileCount, bool quiet);
+
+    // A file has started: its number (1-based) and path.
+    void fileStarted(int number, const std::string& path);
+    // A status text of the file.
+    void status(int number, const std::string& path, const std::string& text);
+    void pageProgress(int number, const std::string& path, int done, int total);
+    // A line the user must see, whatever the display mode.
+    void message(const std::string& line);
+    // Clears the live line before the program ends.
+    void close();
+
+  private:
+    void drawLiveLine(const std::string& text);
+    void clearLiveLine();
+
+    int fileCount_;
+    bool quiet_;
+    bool terminal_;
+    bool liveLineShown_ = false;
+    std::string liveText_;
+};

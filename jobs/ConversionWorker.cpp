@@ -1,0 +1,72 @@
+#include "jobs/ConversionWorker.h"
+
+#include "jobs/FileConversion.h"
+#include "jobs/FormatText.h"
+#include "jobs/WorkerMessages.h"
+#include "platform/ConversionHost.h"
+#include "platform/JobList.h"
+#include "platform/StopEvent.h"
+
+namespace {
+
+bool ShouldOpenFolder(const WorkerContext& context, const FileReport& file) {
+    return context.options.openResult == 1 && file.outcome != FileOutcome::Failed;
+}
+
+// Tells the user how many files of a batch failed, so a run where files failed never ends
+// with the success text alone. A run of one file has told its failure already.
+void TellFailedFiles(const WorkerContext& context, const RunReport& report) {
+    if (report.files.size() < 2) return;
+    int failed = 0;
+    for (const auto& file : report.files)
+        if (file.outcome == FileOutcome::Failed) ++failed;
+    if (failed > 0)
+        context.host.messageBox(
+            FormatText(kFilesFailedSummary, failed, static_cast<int>(report.files.size())));
+}
+
+}  // namespace
+
+RunReport ConvertCheckedJobs(const WorkerContext& context) {
+    RunReport report;
+    const std::vector<std::string> paths = context.jobs.checkedJobPaths();
+    if (paths.empty()) return report;
+
+    for (const std::string& path : paths) {
+        if (context.stopEvent.isSignalled()) {
+            report.stopped = true;
+            return report;
+        }
+        FileReport file = ConvertFile(context, {path, RunKind::Batch, -1});
+        report.files.push_back(file);
+        if (file.outcome == FileOutcome::RunEnded) return report;
+        if (ShouldOpenFolder(context, file)) context.host.openFolder(file.jobFolder);
+        if (file.outcome != FileOutcome::Failed) {
+            const int row = context.jobs.rowOfPath(path);
+            if (row >= 0) context.jobs.setResultCaption(row, kOpenResultCaption);
+        }
+    }
+    TellFailedFiles(context, report);
+    context.host.finish();
+    report.finished = true;
+    return report;
+}
+
+RunReport ConvertSingleJob(const WorkerContext& context, int row) {
+    RunReport report;
+    if (row == -1) return report;
+    if (context.stopEvent.isSignalled()) {
+        report.stopped = true;
+        return report;
+    }
+    const std::vector<std::string> paths = context.jobs.jobPaths();
+    if (row < 0 || row >= static_cast<int>(paths.size())) return report;
+
+    FileReport file = ConvertFile(context, {paths[row], RunKind::SingleJob, row});
+    report.files.push_back(file);
+    if (file.outcome == FileOutcome::RunEnded) return report;
+    if (ShouldOpenFolder(context, file)) context.host.openFolder(file.jobFolder);
+    context.host.finish();
+    report.finished = true;
+    return report;
+}

@@ -1,0 +1,45 @@
+// The conversion worker: turns the jobs of the list into HTML folders, one file after the
+// other, on the thread it is called on. The host shows its texts and messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jobs/ConversionOptions.h"
+#include "jobs/ProgramFolders.h"
+
+class ConversionHost;
+class JobList;
+class StopEvent;
+
+struct WorkerContext {
+    const ConversionOptions& options;
+    const ProgramFolders& folders;
+    JobList& jobs;
+    ConversionHost& host;
+    const StopEvent& stopEvent;
+};
+
+enum class FileOutcome {
+    Converted,  // the HTML and images were written
+    Skipped,    // not a valid PDF, or copying not allowed: the user was told
+    Failed,     // a folder or file could not be written: the user was told
+    RunEnded,   // the page-range message ended the run
+};
+
+struct FileReport {
+    std::string sourcePath;
+    std::string jobFolder;
+    FileOutcome outcome = FileOutcome::Skipped;
+};
+
+struct RunReport {
+    std::vector<FileReport> files;
+    bool stopped = false;   // the stop event ended the run before a file
+    bool finished = false;  // the run ended with "Convert Finished."
+};
+
+// Every checked job, in row order (the batch run).
+RunReport ConvertCheckedJobs(const WorkerContext& context);
+// The job of one row with its own page range; row -1 converts nothing.
+RunReport ConvertSingleJob(const WorkerContext& context, int row);

@@ -1,0 +1,157 @@
+#include "jobs/FileConversion.h"
+
+#include <PDFDoc.h>
+#include <goo/GooString.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "engine/HtmlDeviceSettings.h"
+#include "engine/HtmlOutputDev.h"
+#include "engine/OutputFailure.h"
+#include "jobs/Backgrounds.h"
+#include "jobs/CoreSetup.h"
+#include "jobs/DocumentInfo.h"
+#include "jobs/FormatText.h"
+#include "jobs/PageRange.h"
+#include "jobs/SourcePath.h"
+#include "jobs/WorkerMessages.h"
+#include "platform/ConversionHost.h"
+#include "platform/JobList.h"
+
+namespace {
+
+// Creates the last level of the job folder; an existing folder is fine.
+std::optional<OutputFailure> MakeJobFolder(const std::string& jobFolder) {
+    const std::string path = jobFolder.substr(0, jobFolder.size() - 1);
+    if (mkdir(path.c_str(), 0777) == 0) return std::nullopt;
+    const int error = errno;
+    struct stat info;
+    if (error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return OutputFailure{path, std::strerror(error == EEXIST ? ENOTDIR : error)};
+}
+
+class FileConversion {
+  public:
+    FileConversion(const WorkerContext& context, const FileRequest& request)
+        : context_(context), request_(request), parts_(SplitSourcePath(request.sourcePath)) {
+        report_.sourcePath = request.sourcePath;
+    }
+
+    FileReport run() {
+        status_ = FormatText(kConvertingStatus, parts_.displayName().c_str());
+        context_.host.showStatus(status_);
+
+        report_.jobFolder = JobFolderFor(parts_, context_.options);
+        if (auto failure = MakeJobFolder(report_.jobFolder)) {
+            context_.host.messageBox(
+                FormatText(kCannotCreateFolder, failure->path.c_str(), failure->reason.c_str()));
+            report_.outcome = FileOutcome::Failed;
+            return report_;
+        }
+
+        report_.outcome = convertDocument(report_.jobFolder + parts_.title);
+        if (report_.outcome == FileOutcome::RunEnded) return report_;
+
+        const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
+                                        context_.options.jpgGray};
+        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent));
+        if (!failures_.empty()) {
+            tellWriteFailures();
+            report_.outcome = FileOutcome::Failed;
+        }
+        return report_;
+    }
+
+  private:
+    FileOutcome convertDocument(const std::string& outputPrefix) {
+        EnsureDefaultCoreSettings(context_.folders.programFolder);
+        auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));
+        if (!document->isOk()) {
+            context_.host.messageBox(kNotValidPdf);
+            return FileOutcome::Skipped;
+        }
+        if (!document->okToCopy()) {
+            context_.host.messageBox(kCopyNotAllowed);
+            return FileOutcome::Skipped;
+        }
+
+        const int pageCount = document->getNumPages();
+        const std::optional<PageRange> range =
+            request_.kind == RunKind::Batch
+                ? BatchPageRange(pageCount)
+                : SingleJobPageRange(context_.jobs.beginPageText(request_.row),
+                                     context_.jobs.endPageText(request_.row), pageCount);
+        if (!range) {
+            context_.host.messageBox(
+                FormatText(kPageRangeMessage, request_.sourcePath.c_str(), pageCount));
+            return FileOutcome::RunEnded;
+        }
+        if (range->capped)
+            context_.host.showStatus(status_ + FormatText(kPageLimitNote, range->last, pageCount));
+
+        // The document goes before the core settings it was displayed with.
+        CoreSettings coreSettings(context_.folders.programFolder,
+                                  TextEncodingName(context_.options.textEncoding));
+        displayDocument(*document, *range, outputPrefix);
+        document.reset();
+        return failures_.empty() ? FileOutcome::Converted : FileOutcome::Failed;
+    }
+
+    void displayDocument(PDFDoc& document, const PageRange& range,
+                         const std::string& outputPrefix) {
+        const double dpi = ZoomResolution(context_.options.pageZoom);
+        const int pages = range.last - range.first + 1;
+        auto progress = [this, &range, pages](int page) {
+            context_.host.pageProgress(page - range.first + 1, pages);
+        };
+        append(RenderBackgrounds(document, range.first, range.last, dpi, report_.jobFolder,
+                                 parts_.title, progress));
+
+        const int mode = context_.options.conversionMode;
+        if (mode >= 0 && mode <= 2)
+            htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
+
+        auto device = [&] {
+            DocumentInfo info = ReadDocumentInfo(document, outputPrefix);
+            return std::make_unique<HtmlOutputDev>(
+                outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
+                ImageExtension(context_.options.imageFormat), range.first);
+        }();
+        if (device->isReady()) {
+            device->setPageWrittenCallback(progress);
+            document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
+                                  /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
+        }
+        if (auto failure = device->finish()) failures_.push_back(*failure);
+    }
+
+    void append(std::vector<OutputFailure> more) {
+        for (auto& failure : more) failures_.push_back(std::move(failure));
+    }
+
+    void tellWriteFailures() {
+        const OutputFailure& first = failures_.front();
+        std::string text = FormatText(kCannotWriteFile, first.path.c_str(), first.reason.c_str());
+        if (failures_.size() > 1)
+            text += FormatText(kMoreWriteFailures, static_cast<int>(failures_.size() - 1));
+        context_.host.messageBox(text);
+    }
+
+    const WorkerContext& context_;
+    const FileRequest& request_;
+    const SourcePathParts parts_;
+    std::string status_;
+    FileReport report_;
+    std::vector<OutputFailure> failures_;
+};
+
+}  // namespace
+
+FileReport ConvertFile(const WorkerContext& context, const FileRequest& request) {
+    return FileConversion(context, request).run();
+}

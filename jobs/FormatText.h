@@ -1,0 +1,6 @@
+// printf-style formatting into a std::string, for the system's fixed message texts.
+#pragma once
+
+#include <string>
+
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,402 @@
+// The conversion worker end to end on small generated PDFs, with a recording host and an
+// in-memory job list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PdfWriter.h"
+#include "RecordingHost.h"
+#include "TempDir.h"
+#include "WorkerFixtures.h"
+#include "engine/HtmlDeviceSettings.h"
+#include "jobs/ConversionWorker.h"
+#include "jobs/ProgramFolders.h"
+#include "platform/InMemoryJobList.h"
+#include "platform/StopEvent.h"
+
+using namespace vexo::testsupport;
+
+namespace {
+
+std::string ProgramFolderOfTest() {
+    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// One run of the worker: files in a temporary folder, options, list, host.
+struct Scenario {
+    TempDir dir;
+    ConversionOptions options;
+    ProgramFolders folders;
+    InMemoryJobList jobs;
+    RecordingHost host;
+    StopEvent stop;
+    bool single = false;
+    int row = 0;
+
+    Scenario() {
+        folders.programFolder = ProgramFolderOfTest();
+        folders.dataFolder = dir.path();
+        folders.settingsPath = dir.file("Settings.ini");
+        folders.cmapConfigPath = dir.file("CMapConfig.ini");
+        options.openResult = 0;
+        options.imageFormat = 0;  // BMP: the quickest to write
+        options.pageZoom = 7;     // 50 dpi
+        options.conversionMode = 1;
+    }
+
+    // Writes a numbered PDF into the temporary folder and lists it as a job.
+    std::string addPdf(const std::string& name, int pages, bool checked = true) {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(WriteNumberedPdf(path, pages));
+        jobs.add({path, checked, "1", "", "Convert"});
+        return path;
+    }
+
+    RunReport run() {
+        const WorkerContext context{options, folders, jobs, host, stop};
+        if (single) return ConvertSingleJob(context, row);
+        jobs.CollectCheckedJobs();
+        return ConvertCheckedJobs(context);
+    }
+
+    std::string read(const std::string& name) const { return readFile(dir.file(name)); }
+    bool exists(const std::string& name) const { return fileExists(dir.file(name)); }
+    std::string caption(int r) const { return jobs.jobs()[r].resultCaption; }
+};
+
+struct WorkerCase {
+    const char* name;
+    std::function<void(Scenario&)> arrange;
+    std::function<void(Scenario&, const RunReport&)> check;
+};
+
+void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
+
+std::string RangeMessage(const std::string& path, int pages) {
+    return "The '" + path + "' file only contain " + std::to_string(pages) +
+           " pages, please correct the page range in the setting dialog and try again.";
+}
+
+// A single-job run over one PDF of `pages` pages with the row's page texts.
+std::function<void(Scenario&)> SingleRange(int pages, std::string begin, std::string end) {
+    return [=](Scenario& s) {
+        s.addPdf("doc.pdf", pages);
+        s.jobs.jobs()[0].beginPageText = begin;
+        s.jobs.jobs()[0].endPageText = end;
+        s.single = true;
+    };
+}
+
+// Checks that exactly pages first..last were converted, as images 001 onwards.
+void ExpectPages(Scenario& s, int first, int last, int pages) {
+    EXPECT_TRUE(s.host.messages.empty()) << s.host.messages.front();
+    EXPECT_EQ(s.host.finishes, 1);
+    for (int p = 1; p <= pages; ++p) {
+        const bool inRange = p >= first && p <= last;
+        EXPECT_EQ(s.exists("doc/doc-" + std::to_string(p) + ".html"), inRange) << "page " << p;
+    }
+    char image[32];
+    std::snprintf(image, sizeof image, "doc/doc%03d.bmp", last - first + 1);
+    EXPECT_TRUE(s.exists(image));
+    std::snprintf(image, sizeof image, "doc/doc%03d.bmp", last - first + 2);
+    EXPECT_FALSE(s.exists(image));
+    EXPECT_TRUE(
+        Contains(s.read("doc/doc-" + std::to_string(first) + ".html"), "src=\"doc001.bmp\""));
+}
+
+const WorkerCase kCases[] = {
+    {"UncheckedRowBetweenCheckedOnes",
+     [](Scenario& s) {
+         s.addPdf("a.pdf", 1);
+         s.addPdf("b.pdf", 1, false);
+         s.addPdf("c.pdf", 1);
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files.size(), 2u);
+         EXPECT_EQ(s.caption(0), "Open Result");
+         EXPECT_EQ(s.caption(1), "Convert");
+         EXPECT_EQ(s.caption(2), "Open Result");
+         EXPECT_TRUE(s.exists("a/a-1.html"));
+         EXPECT_FALSE(s.exists("b"));
+         EXPECT_TRUE(s.exists("c/c-1.html"));
+         EXPECT_EQ(s.host.statuses,
+                   (std::vector<std::string>{"Converting a.pdf, please wait a moment...",
+                                             "Converting c.pdf, please wait a moment..."}));
+         EXPECT_EQ(s.host.finishes, 1);
+     }},
+    {"BatchOf1200PagesStopsAt1000AndSaysSo", [](Scenario& s) { s.addPdf("doc.pdf", 1200); },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_TRUE(s.exists("doc/doc-1000.html"));
+         EXPECT_FALSE(s.exists("doc/doc-1001.html"));
+         EXPECT_TRUE(s.exists("doc/doc1000.bmp"));
+         ASSERT_EQ(s.host.statuses.size(), 2u);
+         EXPECT_EQ(s.host.statuses[1],
+                   "Converting doc.pdf, please wait a moment... (only pages 1 to 1000 of 1200 are "
+                   "converted)");
+     }},
+    {"BatchOf999PagesConvertsAll", [](Scenario& s) { s.addPdf("doc.pdf", 999); },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_TRUE(s.exists("doc/doc-999.html"));
+         EXPECT_TRUE(s.exists("doc/doc999.bmp"));
+         EXPECT_EQ(s.host.statuses.size(), 1u);
+     }},
+    {"SingleBeginZeroCountsAsOne", SingleRange(3, "0", ""),
+     [](Scenario& s, const RunReport&) { ExpectPages(s, 1, 3, 3); }},
+    {"SingleBeginTextCountsAsOne", SingleRange(3, "abc", ""),
+     [](Scenario& s, const RunReport&) { ExpectPages(s, 1, 3, 3); }},
+    {"SingleEndBeyondDocumentIsLastPage", SingleRange(12, "", "50"),
+     [](Scenario& s, const RunReport&) { ExpectPages(s, 1, 12, 12); }},
+    {"SinglePagesFourToSixBecomeImagesOneToThree", SingleRange(7, " 4", "6"),
+     [](Scenario& s, const RunReport&) { ExpectPages(s, 4, 6, 7); }},
+    {"SingleBeginAfterLastPageEndsTheRun", SingleRange(5, "7", ""),
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(s.host.messages,
+                   std::vector<std::string>{RangeMessage(s.dir.file("doc.pdf"), 5)});
+         EXPECT_EQ(s.host.finishes, 0);
+         EXPECT_FALSE(r.finished);
+         EXPECT_FALSE(s.exists("doc/doc-1.html"));
+     }},
+    {"SavePathWithoutTrailingSlash",
+     [](Scenario& s) {
+         s.addPdf("report.pdf", 1);
+         s.options.outputPathChoice = 1;
+         s.options.savePath = s.dir.file("out");
+         std::filesystem::create_directory(s.options.savePath);
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files[0].jobFolder, s.dir.file("out/report/"));
+         EXPECT_TRUE(s.exists("out/report/report-1.html"));
+     }},
+    {"SavePathWithTrailingSlash",
+     [](Scenario& s) {
+         s.addPdf("report.pdf", 1);
+         s.options.outputPathChoice = 1;
+         s.options.savePath = s.dir.file("out/");
+         std::filesystem::create_directory(s.options.savePath);
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files[0].jobFolder, s.dir.file("out/report/"));
+         EXPECT_TRUE(s.exists("out/report/report-1.html"));
+     }},
+    {"TitleWithDots", [](Scenario& s) { s.addPdf("a.b.pdf", 1); },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_EQ(s.host.statuses[0], "Converting a.b.pdf, please wait a moment...");
+         EXPECT_TRUE(s.exists("a.b/a.b-1.html"));
+         EXPECT_TRUE(s.exists("a.b/a.b001.bmp"));
+     }},
+    {"FileWithoutExtensionIsShownByItsTitle",
+     [](Scenario& s) {
+         s.addPdf("report", 1);
+         s.options.outputPathChoice = 1;
+         s.options.savePath = s.dir.file("out");
+         std::filesystem::create_directory(s.options.savePath);
+     },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_EQ(s.host.statuses[0], "Converting report, please wait a moment...");
+         EXPECT_TRUE(s.exists("out/report/report-1.html"));
+     }},
+    {"TwoSourcesWithOneTitleShareAFolderAndTheLaterWins",
+     [](Scenario& s) {
+         std::filesystem::create_directory(s.dir.file("one"));
+         std::filesystem::create_directory(s.dir.file("two"));
+         std::filesystem::create_directory(s.dir.file("out"));
+         ASSERT_TRUE(WriteNumberedPdf(s.dir.file("one/x.pdf"), 1));
+         ASSERT_TRUE(WriteNumberedPdf(s.dir.file("two/x.pdf"), 2));
+         s.jobs.add({s.dir.file("one/x.pdf"), true, "1", "", "Convert"});
+         s.jobs.add({s.dir.file("two/x.pdf"), true, "1", "", "Convert"});
+         s.options.outputPathChoice = 1;
+         s.options.savePath = s.dir.file("out");
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files[0].jobFolder, r.files[1].jobFolder);
+         EXPECT_TRUE(s.exists("out/x/x-2.html"));
+         EXPECT_EQ(s.caption(0), "Open Result");
+         EXPECT_EQ(s.caption(1), "Open Result");
+     }},
+    {"BatchOpensEveryFolder",
+     [](Scenario& s) {
+         s.addPdf("a.pdf", 1);
+         s.addPdf("b.pdf", 1);
+         s.addPdf("c.pdf", 1);
+         s.options.openResult = 1;
+     },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_EQ(
+             s.host.openedFolders,
+             (std::vector<std::string>{s.dir.file("a/"), s.dir.file("b/"), s.dir.file("c/")}));
+     }},
+    {"OpenResultOtherThanOneOpensNothing",
+     [](Scenario& s) {
+         s.addPdf("a.pdf", 1);
+         s.options.openResult = 2;
+     },
+     [](Scenario& s, const RunReport&) { EXPECT_TRUE(s.host.openedFolders.empty()); }},
+    {"SingleJobOpensItsFolderOnce",
+     [](Scenario& s) {
+         s.addPdf("a.pdf", 1);
+         s.addPdf("b.pdf", 1);
+         s.options.openResult = 1;
+         s.single = true;
+         s.row = 1;
+     },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_EQ(s.host.openedFolders, std::vector<std::string>{s.dir.file("b/")});
+         EXPECT_FALSE(s.exists("a"));
+     }},
+    {"ModeOutOfRangeKeepsThePreviousLayout",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 2);
+         htmlDeviceSettings().outputMode = HtmlOutputMode::SingleDocument;
+         s.options.conversionMode = 3;
+     },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_TRUE(Contains(s.read("doc/doc.html"), "<!-- Page 2 -->"));
+         EXPECT_FALSE(s.exists("doc/doc-1.html"));
+         htmlDeviceSettings().outputMode = HtmlOutputMode::Frame;
+     }},
+    {"FormatOutOfRangeLeavesTheRenderedImages",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 1);
+         s.options.imageFormat = 4;
+     },
+     [](Scenario& s, const RunReport&) {
+         EXPECT_TRUE(s.exists("doc/doc001.ppm"));
+         EXPECT_TRUE(Contains(s.read("doc/doc-1.html"), "src=\"doc001.\""));
+     }},
+    {"EncodingAppliesToBatchRuns",
+     [](Scenario& s) {
+         PdfWriter pdf;
+         const auto font = pdf.addStandardFont("Helvetica");
+         pdf.addPage("BT /" + font + " 10 Tf 5 20 Td " + pdfShow("caf\xE9") + " ET", 72, 72);
+         ASSERT_TRUE(pdf.writeTo(s.dir.file("doc.pdf")));
+         s.jobs.add({s.dir.file("doc.pdf"), true, "1", "", "Convert"});
+         s.options.textEncoding = 2;  // UTF-8
+     },
+     [](Scenario& s, const RunReport&) {
+         const std::string page = s.read("doc/doc-1.html");
+         EXPECT_TRUE(Contains(page, "charset=UTF-8"));
+         EXPECT_TRUE(Contains(page, "caf\xC3\xA9"));
+     }},
+    {"StopBeforeAFileEndsTheRunQuietly",
+     [](Scenario& s) {
+         s.addPdf("a.pdf", 1);
+         s.stop.signal();
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_TRUE(r.stopped);
+         EXPECT_TRUE(s.host.statuses.empty());
+         EXPECT_EQ(s.host.finishes, 0);
+         EXPECT_FALSE(s.exists("a"));
+     }},
+    {"UnwritableJobFolderIsReportedAndTheRunGoesOn",
+     [](Scenario& s) {
+         s.addPdf("blocked.pdf", 1);
+         s.addPdf("fine.pdf", 1);
+         ASSERT_TRUE(writeFile(s.dir.file("blocked"), "a regular file where the folder should be"));
+         s.options.openResult = 1;
+     },
+     [](Scenario& s, const RunReport& r) {
+         ASSERT_EQ(s.host.messages.size(), 2u);
+         EXPECT_EQ(s.host.messages[0],
+                   "Cannot create the folder '" + s.dir.file("blocked") + "': Not a directory");
+         EXPECT_EQ(s.host.messages[1], "1 of 2 files could not be converted.");
+         EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
+         EXPECT_EQ(s.caption(0), "Convert");
+         EXPECT_EQ(s.caption(1), "Open Result");
+         EXPECT_EQ(s.host.openedFolders, std::vector<std::string>{s.dir.file("fine/")});
+         EXPECT_EQ(s.host.finishes, 1);
+     }},
+    {"UnwritablePageFileIsReported",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 1);
+         std::filesystem::create_directories(s.dir.file("doc/doc-1.html"));
+     },
+     [](Scenario& s, const RunReport& r) {
+         ASSERT_EQ(s.host.messages.size(), 1u);
+         EXPECT_TRUE(
+             Contains(s.host.messages[0], "Cannot write the file '" + s.dir.file("doc/doc-1.html")))
+             << s.host.messages[0];
+         EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
+         EXPECT_EQ(s.caption(0), "Convert");
+     }},
+};
+
+class WorkerCases : public ::testing::TestWithParam<WorkerCase> {};
+
+TEST_P(WorkerCases, Run) {
+    Scenario scenario;
+    GetParam().arrange(scenario);
+    if (HasFatalFailure()) return;
+    const RunReport report = scenario.run();
+    GetParam().check(scenario, report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worker, WorkerCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Encrypted files: a user password refuses to open, an owner password opens and then the
+// copy permission decides.
+TEST(WorkerEncryption, PasswordsAndCopyPermission) {
+    struct Case {
+        const char* name;
+        const char* userPassword;
+        bool allowExtract;
+        const char* expectedMessage;  // null: converted
+    };
+    const Case cases[] = {
+        {"user password", "secret", true, "Not a valid pdf file!"},
+        {"owner password, copying allowed", "", true, nullptr},
+        {"owner password, copying refused", "", false,
+         "Copying of text from this document is not allowed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        ASSERT_TRUE(WriteNumberedPdf(s.dir.file("plain.pdf"), 1));
+        ASSERT_TRUE(encryptWithQpdf(s.dir.file("plain.pdf"), s.dir.file("locked.pdf"),
+                                    c.userPassword, "owner", c.allowExtract));
+        s.jobs.add({s.dir.file("locked.pdf"), true, "1", "", "Convert"});
+        s.options.openResult = 1;
+        const RunReport report = s.run();
+        if (c.expectedMessage) {
+            EXPECT_EQ(s.host.messages, std::vector<std::string>{c.expectedMessage});
+            EXPECT_FALSE(s.exists("locked/locked-1.html"));
+        } else {
+            EXPECT_TRUE(s.host.messages.empty());
+            EXPECT_TRUE(s.exists("locked/locked-1.html"));
+        }
+        // A skipped file still gets its folder opened and its caption in a batch run.
+        EXPECT_EQ(s.host.openedFolders.size(), 1u);
+        EXPECT_EQ(s.caption(0), "Open Result");
+        EXPECT_EQ(s.host.finishes, 1);
+    }
+}
+
+TEST(WorkerSingleJob, RowMinusOneDoesNothing) {
+    Scenario s;
+    s.addPdf("a.pdf", 1);
+    s.single = true;
+    s.row = -1;
+    const RunReport report = s.run();
+    EXPECT_TRUE(report.files.empty());
+    EXPECT_TRUE(s.host.statuses.empty());
+    EXPECT_EQ(s.host.finishes, 0);
+}
+
+TEST(WorkerBatch, EmptyListShowsNothing) {
+    Scenario s;
+    s.addPdf("a.pdf", 1, false);
+    const RunReport report = s.run();
+    EXPECT_TRUE(report.files.empty());
+    EXPECT_EQ(s.host.finishes, 0);
+}
+
+}  // namespace
