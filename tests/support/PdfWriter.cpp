@@ -16,13 +16,6 @@ std::string number(double v) {
     return buf;
 }
 
-// "F" + number, built by appends (GCC 12 warns falsely on "F" + std::to_string).
-std::string resourceName(std::size_t number) {
-    std::string name = "F";
-    name += std::to_string(number);
-    return name;
-}
-
 std::string shellQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -38,7 +31,7 @@ std::string shellQuote(const std::string& s) {
 
 std::string PdfWriter::addStandardFont(const std::string& baseFont) {
     Font font;
-    font.resourceName = resourceName(fonts_.size() + 1);
+    font.resourceName = "F" + std::to_string(fonts_.size() + 1);
     font.dictionary =
         "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " /Encoding /WinAnsiEncoding >>";
     fonts_.push_back(std::move(font));
@@ -48,7 +41,7 @@ std::string PdfWriter::addStandardFont(const std::string& baseFont) {
 std::string PdfWriter::addType3Font(const std::vector<Type3Glyph>& glyphs,
                                     std::array<double, 6> fontMatrix) {
     Font font;
-    font.resourceName = resourceName(fonts_.size() + 1);
+    font.resourceName = "F" + std::to_string(fonts_.size() + 1);
     int firstChar = 255, lastChar = 0;
     for (const auto& g : glyphs) {
         firstChar = std::min(firstChar, g.code);
