@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "PdfWriter.h"
+#include "BenchDocuments.h"
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
 
@@ -27,7 +27,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using vexo::testsupport::PdfWriter;
 
 constexpr double displayDpi = 100;
 
@@ -39,58 +38,6 @@ long peakMemoryKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
-}
-
-// A deterministic stream of small numbers.
-class Sequence {
-  public:
-    unsigned next(unsigned bound) {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state_ >> 33) % bound;
-    }
-
-  private:
-    unsigned long long state_ = 12345;
-};
-
-// Pages of 55 lines, each line two or three segments in different fonts, sizes and
-// colours, words separated by spaces, as in ordinary documents.
-std::string generateDocument(int pages, const std::string& path) {
-    static const char* const words[] = {
-        "lorem", "ipsum",   "dolor",   "sit",     "amet",   "consectetur", "adipiscing", "elit",
-        "sed",   "do",      "tempor",  "magna",   "aliqua", "enim",        "minim",      "veniam",
-        "quis",  "nostrud", "ullamco", "laboris", "nisi",   "aliquip",     "commodo",    "duis"};
-    static const char* const colours[] = {"0 0 0", "0.8 0 0", "0 0 0.6", "0.2 0.4 0.2",
-                                          "0.5 0.5 0.5"};
-    static const int sizes[] = {8, 9, 10, 11, 12};
-    PdfWriter pdf;
-    std::vector<std::string> fonts;
-    for (const char* name :
-         {"Times-Roman", "Helvetica", "Courier", "Times-Bold", "Helvetica-Oblique"})
-        fonts.push_back(pdf.addStandardFont(name));
-    Sequence random;
-    for (int page = 0; page < pages; ++page) {
-        std::string content;
-        for (int line = 0; line < 55; ++line) {
-            content += "BT 40 " + std::to_string(760 - line * 13) + " Td ";
-            int segments = 2 + static_cast<int>(random.next(2));
-            for (int s = 0; s < segments; ++s) {
-                content += "/" + fonts[random.next(5)] + " " +
-                           std::to_string(sizes[random.next(5)]) + " Tf " +
-                           colours[random.next(5)] + " rg (";
-                int count = 3 + static_cast<int>(random.next(4));
-                for (int w = 0; w < count; ++w) {
-                    content += words[random.next(24)];
-                    content += ' ';
-                }
-                content += ") Tj ";
-            }
-            content += "ET\n";
-        }
-        pdf.addPage(std::move(content));
-    }
-    pdf.writeTo(path);
-    return path;
 }
 
 std::string unicodeDataFolder() {
@@ -169,7 +116,8 @@ int main(int argc, char** argv) {
     if (pages < 2) pages = 2;
     vexo::testsupport::TempDir dir;
     Clock::time_point start = Clock::now();
-    std::string pdfPath = generateDocument(pages, dir.file("bench.pdf"));
+    std::string pdfPath = dir.file("bench.pdf");
+    if (!benchdocs::WriteStyledTextPdf(pdfPath, pages)) return 1;
     std::printf(
         "Generated %d pages (%.1f MB) in %.1f s; displaying at %g dpi through the device "
         "alone\n",

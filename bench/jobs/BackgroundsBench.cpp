@@ -227,9 +227,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "make") {
         int pages = std::atoi(args[2].c_str());
-        bool ok = jobsbench::WriteTextHeavyPdf(args[1] + "/text.pdf", pages) &&
-                  jobsbench::WriteMixedPdf(args[1] + "/mixed.pdf", pages) &&
-                  jobsbench::WriteGraphicsHeavyPdf(args[1] + "/graphics.pdf", pages);
+        bool ok = benchdocs::WriteTextHeavyPdf(args[1] + "/text.pdf", pages) &&
+                  benchdocs::WriteMixedPdf(args[1] + "/mixed.pdf", pages) &&
+                  benchdocs::WriteGraphicsHeavyPdf(args[1] + "/graphics.pdf", pages);
         return ok ? 0 : 1;
     }
     if (args.size() == 3 && args[0] == "stages") return stages(args[1], std::atof(args[2].c_str()));

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "PdfWriter.h"
 
-namespace jobsbench {
+namespace benchdocs {
 
 namespace {
 
@@ -154,4 +156,41 @@ bool WriteGraphicsHeavyPdf(const std::string& path, int pages) {
     return pdf.writeTo(path);
 }
 
-}  // namespace jobsbench
+bool WriteStyledTextPdf(const std::string& path, int pages) {
+    static const char* const words[] = {
+        "lorem", "ipsum",   "dolor",   "sit",     "amet",   "consectetur", "adipiscing", "elit",
+        "sed",   "do",      "tempor",  "magna",   "aliqua", "enim",        "minim",      "veniam",
+        "quis",  "nostrud", "ullamco", "laboris", "nisi",   "aliquip",     "commodo",    "duis"};
+    static const char* const colours[] = {"0 0 0", "0.8 0 0", "0 0 0.6", "0.2 0.4 0.2",
+                                          "0.5 0.5 0.5"};
+    static const int sizes[] = {8, 9, 10, 11, 12};
+    PdfWriter pdf;
+    std::vector<std::string> fonts;
+    for (const char* name :
+         {"Times-Roman", "Helvetica", "Courier", "Times-Bold", "Helvetica-Oblique"})
+        fonts.push_back(pdf.addStandardFont(name));
+    Random random(5);
+    for (int page = 0; page < pages; ++page) {
+        std::string content;
+        for (int line = 0; line < 55; ++line) {
+            content += "BT 40 " + std::to_string(760 - line * 13) + " Td ";
+            int segments = 2 + static_cast<int>(random.next() % 2);
+            for (int s = 0; s < segments; ++s) {
+                content += "/" + fonts[random.next() % 5] + " " +
+                           std::to_string(sizes[random.next() % 5]) + " Tf " +
+                           colours[random.next() % 5] + " rg (";
+                int count = 3 + static_cast<int>(random.next() % 4);
+                for (int w = 0; w < count; ++w) {
+                    content += words[random.next() % 24];
+                    content += ' ';
+                }
+                content += ") Tj ";
+            }
+            content += "ET\n";
+        }
+        pdf.addPage(std::move(content));
+    }
+    return pdf.writeTo(path);
+}
+
+}  // namespace benchdocs
