@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchDocuments.h"
+#include "ProcessInfo.h"
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
 
@@ -34,19 +35,9 @@ const char* const modeNames[] = {"Frame", "HtmlByPage", "SingleDocument"};
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-long peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-std::string unicodeDataFolder() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Unicode").string();
-}
-
 // Displays every page of the PDF through one device and prints the figures.
 int displayAll(const std::string& pdfPath, int mode, const std::string& outputPrefix) {
-    std::string dataFolder = unicodeDataFolder();
+    std::string dataFolder = vexo::testsupport::programFolder() + "Unicode";
     globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
     globalParams->setErrQuiet(true);
     globalParams->setTextEncoding("UTF-8");
@@ -81,7 +72,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
         "%-15s %8.1f pages/s  (first half %8.1f, second half %8.1f)  %7.1f MB HTML  "
         "peak RSS %6.1f MB\n",
         modeNames[mode], pages / seconds(end - start), half / firstHalf,
-        (pages - half) / secondHalf, bytes / 1e6, peakMemoryKb() / 1024.0);
+        (pages - half) / secondHalf, bytes / 1e6, vexo::testsupport::peakMemoryKb() / 1024.0);
     return 0;
 }
 

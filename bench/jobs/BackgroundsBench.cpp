@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchDocuments.h"
+#include "ProcessInfo.h"
 #include "jobs/BackgroundRasterizer.h"
 #include "jobs/Backgrounds.h"
 #include "jobs/BmpWriter.h"
@@ -34,22 +35,13 @@
 
 namespace {
 
+using vexo::testsupport::peakMemoryKb;
+using vexo::testsupport::programFolder;
+
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long peakMemoryKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-std::string programFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return exe.parent_path().string() + "/";
 }
 
 std::string scratchFolder(const std::string& name) {

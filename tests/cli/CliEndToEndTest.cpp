@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "TempDir.h"
 
 using namespace vexo::testsupport;
@@ -21,10 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string CliPath() {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    return exe.substr(0, exe.rfind('/') + 1) + "vexo-pdf2html";
-}
+std::string CliPath() { return programFolder() + "vexo-pdf2html"; }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -8,20 +8,13 @@
 #include <memory>
 #include <set>
 
+#include "ProcessInfo.h"
 #include "engine/HtmlOutputDev.h"
 
 namespace enginetest {
 
-namespace {
-
-std::string unicodeDataFolder() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Unicode").string();
-}
-
-}  // namespace
-
 CoreSettings::CoreSettings(const std::string& textEncoding) {
-    std::string dataFolder = unicodeDataFolder();
+    std::string dataFolder = vexo::testsupport::programFolder() + "Unicode";
     globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
     globalParams->setErrQuiet(true);
     globalParams->setTextEncoding(textEncoding.c_str());

@@ -7,8 +7,8 @@
 
 #include "ImageDecoding.h"
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "TempDir.h"
-#include "TestProgramFolder.h"
 #include "jobs/Backgrounds.h"
 #include "jobs/CoreSettings.h"
 #include "jobs/PnmReader.h"
@@ -52,7 +52,7 @@ class BackgroundsTest : public ::testing::Test {
 
     TempDir dir;
     std::string jobFolder;
-    CoreSettings settings{jobstest::TestProgramFolder(), nullptr};
+    CoreSettings settings{vexo::testsupport::programFolder(), nullptr};
     StopEvent stop;
     int documents = 0;
 };

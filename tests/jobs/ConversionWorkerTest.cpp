@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "RecordingHost.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
@@ -20,11 +21,6 @@
 using namespace vexo::testsupport;
 
 namespace {
-
-std::string ProgramFolderOfTest() {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    return exe.substr(0, exe.rfind('/') + 1);
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -42,7 +38,7 @@ struct Scenario {
     int row = 0;
 
     Scenario() {
-        folders.programFolder = ProgramFolderOfTest();
+        folders.programFolder = programFolder();
         folders.dataFolder = dir.path();
         folders.settingsPath = dir.file("Settings.ini");
         folders.cmapConfigPath = dir.file("CMapConfig.ini");

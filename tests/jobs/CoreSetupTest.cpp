@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "TempDir.h"
-#include "TestProgramFolder.h"
 #include "engine/TextEncoding.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/ProgramFolders.h"
@@ -78,7 +78,7 @@ TEST(CMapConfig, RewrittenAtEveryStart) {
 }
 
 TEST(CoreSettings, ReplacesTheCoreSettingsForOneFileAndPutsThemBack) {
-    std::string programFolder = jobstest::TestProgramFolder();
+    std::string programFolder = vexo::testsupport::programFolder();
     InstallDefaultCoreSettings(programFolder);
     GlobalParams* between = globalParams.get();
     EXPECT_FALSE(CoreSettings::skipTextDrawing());
@@ -146,7 +146,7 @@ std::string encodedText(const std::string& pdfPath, const std::string& programFo
 
 TEST(CoreSettings, TextEncodingsUseTheMapsBesideTheProgram) {
     TempDir dir;
-    std::string programFolder = jobstest::TestProgramFolder();
+    std::string programFolder = vexo::testsupport::programFolder();
     ASSERT_EQ(LanguageDataFolder(programFolder), programFolder + "Unicode");
     std::string pdf = writeGlyphNamePdf(dir, {"lslash", "afii10017", "alpha", "uni65E5"});
     struct Case {

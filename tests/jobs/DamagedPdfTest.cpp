@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "RecordingHost.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
@@ -18,11 +19,6 @@
 using namespace vexo::testsupport;
 
 namespace {
-
-std::string ProgramFolderOfTest() {
-    const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    return exe.substr(0, exe.rfind('/') + 1);
-}
 
 std::string GoodPdf(const TempDir& dir) {
     EXPECT_TRUE(WriteNumberedPdf(dir.file("good.pdf"), 3));
@@ -87,7 +83,7 @@ TEST(DamagedPdf, EachGivesAMessageOrAResult) {
         options.imageFormat = 0;
         options.pageZoom = 7;
         ProgramFolders folders;
-        folders.programFolder = ProgramFolderOfTest();
+        folders.programFolder = programFolder();
         InMemoryJobList jobs({{dir.file("damaged.pdf"), true, "1", "", "Convert"}});
         RecordingHost host;
         StopEvent stop;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "PdfWriter.h"
+#include "ProcessInfo.h"
 #include "TempDir.h"
-#include "TestProgramFolder.h"
 #include "jobs/CoreSettings.h"
 #include "jobs/DocumentInfo.h"
 
@@ -44,7 +44,7 @@ class DocumentInfoTest : public ::testing::Test {
         for (const auto& [key, value] : entries) pdf.setInfoEntry(key, value);
         std::string path = dir.file("info.pdf");
         pdf.writeTo(path);
-        CoreSettings settings(jobstest::TestProgramFolder(), encoding);
+        CoreSettings settings(vexo::testsupport::programFolder(), encoding);
         PDFDoc doc(std::make_unique<GooString>(path));
         return ReadDocumentInfo(doc, outputPrefix);
     }
