@@ -191,9 +191,10 @@ class BatchRunner {
                 display_.message(child.path + ": " + decoded->text);
                 break;
             case ChildRecord::Progress: {
-                int done = 0, total = 0;
-                if (std::sscanf(decoded->text.c_str(), "%d %d", &done, &total) == 2)
-                    display_.pageProgress(child.number, child.path, done, total);
+                int stage = 0, done = 0, total = 0;
+                if (std::sscanf(decoded->text.c_str(), "%d %d %d", &stage, &done, &total) == 3)
+                    display_.pageProgress(child.number, child.path,
+                                          stage == 0 ? "rendering" : "writing", done, total);
                 break;
             }
             case ChildRecord::Written:

@@ -35,8 +35,9 @@ class ChildHost : public ConversionHost {
     void messageBox(const std::string& text) override { send(ChildRecord::Message, text); }
     void finish() override {}
     void openFolder(const std::string& path) override { OpenWithDesktopShell(path); }
-    void pageProgress(int done, int total) override {
-        send(ChildRecord::Progress, std::to_string(done) + " " + std::to_string(total));
+    void pageProgress(ConversionStage stage, int done, int total) override {
+        send(ChildRecord::Progress, std::to_string(static_cast<int>(stage)) + " " +
+                                        std::to_string(done) + " " + std::to_string(total));
     }
     void send(ChildRecord record, const std::string& text) {
         WriteAll(fd_, EncodeChildLine(record, text));

@@ -8,7 +8,7 @@
 enum class ChildRecord : char {
     Status = 'S',    // a status text
     Message = 'M',   // a message the user must see
-    Progress = 'P',  // "done total" pages of the current stage
+    Progress = 'P',  // "stage done total": page done of total in a stage
     Written = 'W',   // the path of a file written
     Outcome = 'R',   // the file's outcome, as a FileOutcome number
 };

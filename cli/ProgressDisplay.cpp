@@ -35,10 +35,11 @@ void ProgressDisplay::status(int number, const std::string& path, const std::str
     }
 }
 
-void ProgressDisplay::pageProgress(int number, const std::string& path, int done, int total) {
+void ProgressDisplay::pageProgress(int number, const std::string& path, const char* stage, int done,
+                                   int total) {
     if (quiet_ || !terminal_) return;
-    drawLiveLine(Counter(number, fileCount_) + BaseName(path) + ": page " + std::to_string(done) +
-                 " of " + std::to_string(total));
+    drawLiveLine(Counter(number, fileCount_) + BaseName(path) + ": " + stage + " page " +
+                 std::to_string(done) + " of " + std::to_string(total));
 }
 
 void ProgressDisplay::message(const std::string& line) {

@@ -12,7 +12,8 @@ class ProgressDisplay {
     void fileStarted(int number, const std::string& path);
     // A status text of the file.
     void status(int number, const std::string& path, const std::string& text);
-    void pageProgress(int number, const std::string& path, int done, int total);
+    // Page `done` of `total` in a stage ("rendering", "writing").
+    void pageProgress(int number, const std::string& path, const char* stage, int done, int total);
     // A line the user must see, whatever the display mode.
     void message(const std::string& line);
     // Clears the live line before the program ends.

@@ -106,11 +106,13 @@ class FileConversion {
                          const std::string& outputPrefix) {
         const double dpi = ZoomResolution(context_.options.pageZoom);
         const int pages = range.last - range.first + 1;
-        auto progress = [this, &range, pages](int page) {
-            context_.host.pageProgress(page - range.first + 1, pages);
+        auto progress = [this, &range, pages](ConversionStage stage) {
+            return [this, &range, pages, stage](int page) {
+                context_.host.pageProgress(stage, page - range.first + 1, pages);
+            };
         };
         append(RenderBackgrounds(document, range.first, range.last, dpi, report_.jobFolder,
-                                 parts_.title, progress));
+                                 parts_.title, progress(ConversionStage::Rendering)));
 
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
@@ -123,7 +125,7 @@ class FileConversion {
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
         if (device->isReady()) {
-            device->setPageWrittenCallback(progress);
+            device->setPageWrittenCallback(progress(ConversionStage::Writing));
             document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
                                   /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
         }

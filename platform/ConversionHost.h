@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The two passes over the pages of one file.
+enum class ConversionStage { Rendering, Writing };
+
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
@@ -17,7 +20,8 @@ class ConversionHost {
     // Opens a folder in the desktop's file browser; failures are ignored.
     virtual void openFolder(const std::string& path) = 0;
     // Progress inside one file: page `done` of `total` has been rendered or written.
-    virtual void pageProgress(int done, int total) {
+    virtual void pageProgress(ConversionStage stage, int done, int total) {
+        (void)stage;
         (void)done;
         (void)total;
     }

@@ -144,6 +144,18 @@ const WorkerCase kCases[] = {
          EXPECT_TRUE(s.exists("doc/doc999.bmp"));
          EXPECT_EQ(s.host.statuses.size(), 1u);
      }},
+    {"BatchDocumentWithoutPagesEndsTheRun",
+     [](Scenario& s) {
+         s.addPdf("empty.pdf", 0);
+         s.addPdf("later.pdf", 1);
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(s.host.messages,
+                   std::vector<std::string>{RangeMessage(s.dir.file("empty.pdf"), 0)});
+         EXPECT_EQ(r.files.size(), 1u);
+         EXPECT_EQ(s.host.finishes, 0);
+         EXPECT_FALSE(s.exists("later"));
+     }},
     {"SingleBeginZeroCountsAsOne", SingleRange(3, "0", ""),
      [](Scenario& s, const RunReport&) { ExpectPages(s, 1, 3, 3); }},
     {"SingleBeginTextCountsAsOne", SingleRange(3, "abc", ""),
