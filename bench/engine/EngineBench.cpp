@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -108,7 +109,13 @@ int main(int argc, char** argv) {
     vexo::testsupport::TempDir dir;
     Clock::time_point start = Clock::now();
     std::string pdfPath = dir.file("bench.pdf");
-    if (!benchdocs::WriteStyledTextPdf(pdfPath, pages)) return 1;
+    // Generated in a child: the layouts' processes start from this one, and their peak
+    // memory would otherwise include the generator's.
+    pid_t generator = fork();
+    if (generator == 0) _exit(benchdocs::WriteStyledTextPdf(pdfPath, pages) ? 0 : 1);
+    int status = 0;
+    waitpid(generator, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     std::printf(
         "Generated %d pages (%.1f MB) in %.1f s; displaying at %g dpi through the device "
         "alone\n",
