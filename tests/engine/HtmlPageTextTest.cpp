@@ -22,22 +22,22 @@ void addMergeStyles(HtmlStyleTable& styles) {
     styles.addStyle(HtmlFontStyle("Helvetica", 11, 0, red));
 }
 
-struct RunSpec {
+struct RunShape {
     std::string text;
     double left, right;
     int styleClass = 0;
     double top = 88, bottom = 100;  // 12 pixels high
 };
 
-HtmlTextRun makeRun(const RunSpec& spec) {
+HtmlTextRun makeRun(const RunShape& shape) {
     HtmlTextRun run;
-    run.codes.assign(spec.text.begin(), spec.text.end());
-    run.left = spec.left;
-    run.right = spec.right;
-    run.top = spec.top;
-    run.bottom = spec.bottom;
-    run.styleClass = spec.styleClass;
-    run.markup = run.plainText = spec.text;
+    run.codes.assign(shape.text.begin(), shape.text.end());
+    run.left = shape.left;
+    run.right = shape.right;
+    run.top = shape.top;
+    run.bottom = shape.bottom;
+    run.styleClass = shape.styleClass;
+    run.markup = run.plainText = shape.text;
     return run;
 }
 
@@ -50,12 +50,12 @@ struct LineSpec {
 
 struct MergeCase {
     const char* name;
-    std::vector<RunSpec> runs;
+    std::vector<RunShape> runs;
     std::vector<LineSpec> lines;
 };
 
 TEST(HtmlPageText, MergeRunsIntoLines) {
-    const RunSpec hello{"Hello", 100, 130};
+    const RunShape hello{"Hello", 100, 130};
     const LineSpec helloAlone{"Hello", 0, 0, 100, 130};
     const MergeCase cases[] = {
         {"worked example", {hello, {"World", 133, 163}}, {{"Hello World", 0, 63.0 / 54, 100, 163}}},
@@ -113,7 +113,7 @@ TEST(HtmlPageText, MergeRunsIntoLines) {
         SCOPED_TRACE(c.name);
         HtmlPageText page;
         addMergeStyles(page.styles());
-        for (const RunSpec& run : c.runs) page.appendRun(makeRun(run));
+        for (const RunShape& run : c.runs) page.appendRun(makeRun(run));
         page.mergeRuns();
         ASSERT_EQ(page.runs().size(), c.lines.size());
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
