@@ -1,0 +1,100 @@
+// The HTML device entry: the bytes as a PDF file, displayed the way a conversion does.
+#include <GlobalParams.h>
+#include <Object.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/HtmlDeviceSettings.h"
+#include "engine/HtmlOutputDev.h"
+#include "fuzz/FuzzEntries.h"
+#include "jobs/CoreSettings.h"
+#include "jobs/DocumentInfo.h"
+
+namespace {
+
+constexpr int kMaxPages = 3;
+
+std::string programFolder() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string() + "/";
+}
+
+// The core's settings, made once for the process: quiet errors, UTF-8 text, the maps of
+// the "Unicode" folder beside the program.
+void ensureCoreSettings() {
+    static const bool made = [] {
+        // The core keeps the folder's text by pointer.
+        static const std::string dataFolder = LanguageDataFolder(programFolder());
+        globalParams =
+            std::make_unique<GlobalParams>(dataFolder.empty() ? nullptr : dataFolder.c_str());
+        globalParams->setErrQuiet(true);
+        globalParams->setTextEncoding("UTF-8");
+        return true;
+    }();
+    (void)made;
+}
+
+// A temporary folder for the output files, emptied after each input, removed at exit.
+class OutputFolder {
+  public:
+    OutputFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "vexo-fuzz-XXXXXX");
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~OutputFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    std::string prefix() const { return path_ + "/doc"; }
+    void empty() const {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
+    ensureCoreSettings();
+    static const OutputFolder folder;
+    if (!folder.ok()) return "no temporary folder";
+
+    // The document owns the stream; the stream reads the caller's bytes in place.
+    PDFDoc doc(new MemStream(reinterpret_cast<const char*>(data), 0, static_cast<Goffset>(size),
+                             Object(objNull)));
+    if (!doc.isOk()) return {};
+    const int lastPage = std::min(doc.getNumPages(), kMaxPages);
+    const std::string prefix = folder.prefix();
+    const DocumentInfo info = ReadDocumentInfo(doc, prefix);
+
+    std::string failure;
+    for (HtmlOutputMode mode :
+         {HtmlOutputMode::Frame, HtmlOutputMode::HtmlByPage, HtmlOutputMode::SingleDocument}) {
+        htmlDeviceSettings().outputMode = mode;
+        HtmlOutputDev device(prefix, info.title, info.author, info.keywords, info.subject,
+                             info.date, "png", 1);
+        if (device.isReady() && lastPage >= 1)
+            doc.displayPages(&device, 1, lastPage, 72, 72, 0, /*useMediaBox=*/false,
+                             /*crop=*/true, /*printing=*/true);
+        if (auto written = device.finish(); written && failure.empty())
+            failure = "cannot write " + written->path + ": " + written->reason;
+        folder.empty();
+    }
+    return failure;
+}

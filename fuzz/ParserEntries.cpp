@@ -1,0 +1,90 @@
+// Entries for the small parsers: PNM images, profile files, PDF dates, child lines.
+#include <stdio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
+
+#include "cli/ChildProtocol.h"
+#include "fuzz/FuzzEntries.h"
+#include "jobs/DocumentInfo.h"
+#include "jobs/PnmReader.h"
+#include "jobs/ProfileFile.h"
+
+namespace {
+
+std::string_view asText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string FuzzPnmReader(const std::uint8_t* data, std::size_t size) {
+    // fmemopen refuses an empty buffer: give it one byte and say the file is empty.
+    std::string bytes(asText(data, size));
+    if (bytes.empty()) bytes.push_back('\0');
+    std::unique_ptr<std::FILE, FileCloser> stream(fmemopen(bytes.data(), bytes.size(), "rb"));
+    if (!stream) return {};
+    RgbImage image;
+    const std::string error = ReadPnm(stream.get(), static_cast<long long>(size), image);
+    const std::size_t expected =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+    if (error.empty() && (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected))
+        return "an accepted image's pixels do not match its size";
+    if (!error.empty() && (image.width != 0 || image.height != 0 || !image.pixels.empty()))
+        return "a refused image was not emptied";
+    return {};
+}
+
+std::string FuzzProfileFile(const std::uint8_t* data, std::size_t size) {
+    // The bytes up to the first NUL are the file; any after it, the value to set.
+    std::string_view input = asText(data, size);
+    const std::size_t split = input.find('\0');
+    const std::string_view text = input.substr(0, split);
+    const std::string value(split == std::string_view::npos ? "written" : input.substr(split + 1));
+
+    ProfileFile file = ProfileFile::FromText(text);
+    (void)file.intValue("General", "Number", 7);
+    (void)file.stringValue("General", "Text", "default", 5);
+    file.setValue("General", "Key", value);
+
+    const std::optional<std::string> set = file.value("General", "Key");
+    if (!set) return "a key just set cannot be read";
+    const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
+    if (plain && *set != value) return "a plain value reads back as \"" + *set + "\"";
+    if (ProfileFile::FromText(file.text()).value("General", "Key") != set)
+        return "the rewritten file reads the key differently";
+    return {};
+}
+
+std::string FuzzPdfDate(const std::uint8_t* data, std::size_t size) {
+    (void)ConvertPdfDate(std::string(asText(data, size)));
+    return {};
+}
+
+std::string FuzzChildProtocol(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(asText(data, size));
+    (void)DecodeChildLine(bytes);
+    if (bytes.empty()) return {};
+
+    constexpr ChildRecord kRecords[] = {ChildRecord::Status, ChildRecord::Message,
+                                        ChildRecord::Progress, ChildRecord::Written,
+                                        ChildRecord::Outcome};
+    const ChildRecord record = kRecords[static_cast<unsigned char>(bytes[0]) % 5];
+    const std::string text = bytes.substr(1);
+    const std::string line = EncodeChildLine(record, text);
+    if (line.empty() || line.back() != '\n' || line.find('\n') != line.size() - 1)
+        return "an encoded record is not one line";
+    const std::optional<ChildLine> decoded = DecodeChildLine(line.substr(0, line.size() - 1));
+    if (!decoded) return "an encoded record does not decode";
+    if (decoded->record != record) return "the record kind changed in the round trip";
+    if (decoded->text != text) return "the text changed in the round trip";
+    return {};
+}
