@@ -73,6 +73,15 @@ CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args,
     return result;
 }
 
+// Waits until the converter has started a child for a file (its interrupt handling is in
+// place by then), for at most half a minute.
+void WaitForAChild(pid_t pid) {
+    const std::string children =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    for (int tries = 0; tries < 300 && readFile(children).empty(); ++tries)
+        std::this_thread::sleep_for(100ms);
+}
+
 TEST(CliUsage, StatusesAndTexts) {
     struct Case {
         std::vector<std::string> args;
@@ -211,7 +220,7 @@ TEST(CliInterrupt, FirstCtrlCStopsBeforeTheNextFile) {
     const CliResult r =
         RunCli(dir, {"--timeout", "3", dir.file("stuck.pdf"), dir.file("later.pdf")},
                {"VEXO_PDF2HTML_TEST_HANG_ON=stuck.pdf"}, [](pid_t pid) {
-                   std::this_thread::sleep_for(1s);
+                   WaitForAChild(pid);
                    kill(pid, SIGINT);
                });
     EXPECT_EQ(r.status, 1);
@@ -225,7 +234,7 @@ TEST(CliInterrupt, SecondCtrlCEndsAtOnce) {
     ASSERT_TRUE(WritePdf(dir.file("stuck.pdf"), 1));
     const CliResult r = RunCli(dir, {"--timeout", "0", dir.file("stuck.pdf")},
                                {"VEXO_PDF2HTML_TEST_HANG_ON=stuck.pdf"}, [](pid_t pid) {
-                                   std::this_thread::sleep_for(1s);
+                                   WaitForAChild(pid);
                                    kill(pid, SIGINT);
                                    std::this_thread::sleep_for(200ms);
                                    kill(pid, SIGINT);
