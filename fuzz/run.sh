@@ -32,7 +32,7 @@ for target in "${targets[@]}"; do
   options=()
   if [ "$target" = fuzz_html_device ]; then
     "$build/bin/vexo_fuzz_seeds" "$corpus" || exit 1
-    options+=(-dict=fuzz/pdf.dict)
+    options+=(-dict=fuzz/pdf.dict -max_len=16384)
   fi
   echo "== $target: ${seconds}s"
   if ! "$build/bin/$target" "$corpus" -max_total_time="$seconds" -timeout=30 \

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct SavedInput {
     std::string target;
     std::filesystem::path path;
 };
+
+// Names the input by its path in test listings.
+void PrintTo(const SavedInput& input, std::ostream* os) { *os << input.path; }
 
 void collect(const std::string& origin, const std::filesystem::path& root,
              std::vector<SavedInput>& inputs) {
