@@ -14,7 +14,9 @@
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/HtmlOutputDev.h"
 #include "fuzz/FuzzEntries.h"
+#include "jobs/ConversionOptions.h"
 #include "jobs/CoreSettings.h"
+#include "jobs/CoreTables.h"
 #include "jobs/DocumentInfo.h"
 
 namespace {
@@ -82,6 +84,8 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
     const int lastPage = std::min(doc.getNumPages(), kMaxPages);
     const std::string prefix = folder.prefix();
     const DocumentInfo info = ReadDocumentInfo(doc, prefix);
+    // The program's default zoom, so page coordinates are scaled as in a conversion.
+    const double dpi = ZoomResolution(ConversionOptions{}.pageZoom);
 
     std::string failure;
     for (HtmlOutputMode mode :
@@ -90,7 +94,7 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
         HtmlOutputDev device(prefix, info.title, info.author, info.keywords, info.subject,
                              info.date, "png", 1);
         if (device.isReady() && lastPage >= 1)
-            doc.displayPages(&device, 1, lastPage, 72, 72, 0, /*useMediaBox=*/false,
+            doc.displayPages(&device, 1, lastPage, dpi, dpi, 0, /*useMediaBox=*/false,
                              /*crop=*/true, /*printing=*/true);
         if (auto written = device.finish(); written && failure.empty())
             failure = "cannot write " + written->path + ": " + written->reason;

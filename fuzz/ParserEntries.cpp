@@ -1,8 +1,6 @@
 // Entries for the small parsers: PNM images, profile files, PDF dates, child lines.
 #include <stdio.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
@@ -21,6 +19,16 @@ std::string_view asText(const std::uint8_t* data, std::size_t size) {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// A value that reading gives back unchanged: one line, no blanks at its ends, not quoted.
+bool storedAsIs(const std::string& value) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (value.empty() || value.find_first_of("\r\n") != std::string::npos) return false;
+    if (blank(value.front()) || blank(value.back())) return false;
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return !quoted;
+}
 
 }  // namespace
 
@@ -50,15 +58,15 @@ std::string FuzzProfileFile(const std::uint8_t* data, std::size_t size) {
 
     ProfileFile file = ProfileFile::FromText(text);
     (void)file.intValue("General", "Number", 7);
-    (void)file.stringValue("General", "Text", "default", 5);
+    const std::string full = file.value("General", "Text").value_or("default");
+    const std::string cut = file.stringValue("General", "Text", "default", 5);
+    if (cut.size() > 5 || full.compare(0, cut.size(), cut) != 0)
+        return "a value cut to 5 bytes is not a prefix of at most 5 bytes";
     file.setValue("General", "Key", value);
 
     const std::optional<std::string> set = file.value("General", "Key");
     if (!set) return "a key just set cannot be read";
-    const bool plain = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c));
-    });
-    if (plain && *set != value) return "a plain value reads back as \"" + *set + "\"";
+    if (storedAsIs(value) && *set != value) return "a value reads back as \"" + *set + "\"";
     if (ProfileFile::FromText(file.text()).value("General", "Key") != set)
         return "the rewritten file reads the key differently";
     return {};
