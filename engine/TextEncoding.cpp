@@ -21,6 +21,15 @@ const char* markupEntity(Unicode u) {
     }
 }
 
+void appendEscapedBytes(std::string& out, const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const char* entity = markupEntity(static_cast<unsigned char>(bytes[i])))
+            out += entity;
+        else
+            out += bytes[i];
+    }
+}
+
 }  // namespace
 
 const UnicodeMap* currentTextEncodingMap() {
@@ -35,10 +44,16 @@ void appendEncoded(std::string& out, Unicode u, const UnicodeMap* map) {
 }
 
 void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map) {
-    if (const char* entity = markupEntity(u))
+    if (const char* entity = markupEntity(u)) {
         out += entity;
-    else
-        appendEncoded(out, u, map);
+        return;
+    }
+    if (!map) return;
+    // The ISO-2022 maps give 7-bit byte pairs that can hold a markup byte; escaping the
+    // bytes too keeps page text from ever writing markup.
+    char buf[8];
+    int n = map->mapUnicode(u, buf, sizeof buf);
+    if (n > 0) appendEscapedBytes(out, buf, static_cast<std::size_t>(n));
 }
 
 std::string escapeAndEncode(const Unicode* codes, std::size_t count, const UnicodeMap* map) {
@@ -51,12 +66,7 @@ std::string escapeAndEncode(const Unicode* codes, std::size_t count, const Unico
 std::string escapeMarkup(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) {
-        if (const char* entity = markupEntity(static_cast<unsigned char>(c)))
-            out += entity;
-        else
-            out += c;
-    }
+    appendEscapedBytes(out, bytes.data(), bytes.size());
     return out;
 }
 

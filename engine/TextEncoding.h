@@ -16,7 +16,8 @@ const UnicodeMap* currentTextEncodingMap();
 // Appends the bytes of one Unicode value; nothing when the map gives none or is null.
 void appendEncoded(std::string& out, Unicode u, const UnicodeMap* map);
 
-// Appends a Unicode value with the four markup characters " & < > written as entities.
+// Appends a Unicode value with the four markup characters " & < > written as entities,
+// and any of their bytes in the encoded value too.
 void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map);
 
 // A whole Unicode sequence escaped and encoded.

@@ -27,6 +27,16 @@ TEST(TextEncoding, EntitiesInDrawingOrderAndUnmappableCharactersDropped) {
     EXPECT_EQ(currentCharsetName(), "UTF-8");
 }
 
+// The ISO-2022 maps write 7-bit byte pairs: U+305C becomes "$<" and U+3042 "$\"", and
+// neither may reach the page as markup.
+TEST(TextEncoding, MarkupBytesInsideEncodedCharactersAreEscaped) {
+    enginetest::CoreSettings core("ISO-2022-JP");
+    const UnicodeMap* jis = currentTextEncodingMap();
+    ASSERT_NE(jis, nullptr);
+    EXPECT_EQ(encode({0x305C, 0x3042, '<'}, jis), "$&lt;$&quot;&lt;");
+    EXPECT_EQ(encode({0x3041}, jis), "$!");
+}
+
 TEST(TextEncoding, HeadTextsAreEscapedLikePageText) {
     EXPECT_EQ(escapeMarkup("A<B \"C\" & D>\xE9"), "A&lt;B &quot;C&quot; &amp; D&gt;\xE9");
 }
