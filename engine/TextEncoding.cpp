@@ -30,6 +30,13 @@ void appendEscapedBytes(std::string& out, const char* bytes, std::size_t count) 
     }
 }
 
+// The bytes of one Unicode value in buf; 0 when the map gives none or is null.
+std::size_t encodeInto(char (&buf)[8], Unicode u, const UnicodeMap* map) {
+    if (!map) return 0;
+    int n = map->mapUnicode(u, buf, sizeof buf);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 }  // namespace
 
 const UnicodeMap* currentTextEncodingMap() {
@@ -37,10 +44,8 @@ const UnicodeMap* currentTextEncodingMap() {
 }
 
 void appendEncoded(std::string& out, Unicode u, const UnicodeMap* map) {
-    if (!map) return;
     char buf[8];
-    int n = map->mapUnicode(u, buf, sizeof buf);
-    if (n > 0) out.append(buf, static_cast<std::size_t>(n));
+    out.append(buf, encodeInto(buf, u, map));
 }
 
 void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map) {
@@ -48,12 +53,10 @@ void appendEscapedEncoded(std::string& out, Unicode u, const UnicodeMap* map) {
         out += entity;
         return;
     }
-    if (!map) return;
     // The ISO-2022 maps give 7-bit byte pairs that can hold a markup byte; escaping the
     // bytes too keeps page text from ever writing markup.
     char buf[8];
-    int n = map->mapUnicode(u, buf, sizeof buf);
-    if (n > 0) appendEscapedBytes(out, buf, static_cast<std::size_t>(n));
+    appendEscapedBytes(out, buf, encodeInto(buf, u, map));
 }
 
 std::string escapeAndEncode(const Unicode* codes, std::size_t count, const UnicodeMap* map) {
