@@ -21,6 +21,8 @@
 #include "jobs/ConversionWorker.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -282,3 +284,5 @@ int RunBatch(const CliOptions& cli, const ConversionOptions& options,
              const ProgramFolders& folders) {
     return BatchRunner(cli, options, folders).run();
 }
+
+}  // namespace vexo

@@ -6,7 +6,11 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramFolders.h"
 
+namespace vexo {
+
 // Returns the program's exit status: 0 every file converted, 1 some file not, 130 ended
 // by a second interrupt.
 int RunBatch(const CliOptions& cli, const ConversionOptions& options,
              const ProgramFolders& folders);
+
+}  // namespace vexo

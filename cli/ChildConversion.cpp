@@ -16,6 +16,8 @@
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 namespace {
 
 void WriteAll(int fd, const std::string& data) {
@@ -101,3 +103,5 @@ int RunChildConversion(const ChildJob& job, const ConversionOptions& options,
     host.send(ChildRecord::Outcome, std::to_string(static_cast<int>(file.outcome)));
     return file.outcome == FileOutcome::Converted ? 0 : 1;
 }
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramFolders.h"
 
+namespace vexo {
+
 struct ChildJob {
     std::string sourcePath;
     bool singleJob = false;  // a page range was given: single-job rules
@@ -16,3 +18,5 @@ struct ChildJob {
 // Runs in the forked child; writes records to reportFd. Returns the exit code.
 int RunChildConversion(const ChildJob& job, const ConversionOptions& options,
                        const ProgramFolders& folders, int reportFd);
+
+}  // namespace vexo

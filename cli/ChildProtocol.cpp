@@ -1,5 +1,7 @@
 #include "cli/ChildProtocol.h"
 
+namespace vexo {
+
 std::string EncodeChildLine(ChildRecord record, const std::string& text) {
     std::string line(1, static_cast<char>(record));
     line += '\t';
@@ -38,3 +40,5 @@ std::optional<ChildLine> DecodeChildLine(const std::string& line) {
     }
     return decoded;
 }
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace vexo {
+
 enum class ChildRecord : char {
     Status = 'S',    // a status text
     Message = 'M',   // a message the user must see
@@ -21,3 +23,5 @@ struct ChildLine {
 std::string EncodeChildLine(ChildRecord record, const std::string& text);
 // Decodes one line without its line break; none when it is not a record.
 std::optional<ChildLine> DecodeChildLine(const std::string& line);
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/CoreSetup.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr std::array<const char*, 3> kModes = {"frame", "page", "single"};
@@ -247,3 +249,5 @@ error. Exit status: 0 all files converted, 1 some file failed, 2 usage error, 13
 by a second Ctrl-C.
 )";
 }
+
+}  // namespace vexo

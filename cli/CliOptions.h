@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vexo {
+
 struct ConversionOptions;
 
 struct CliOptions {
@@ -38,3 +40,5 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 ConversionOptions ApplyCliOptions(ConversionOptions saved, const CliOptions& cli);
 
 std::string UsageText();
+
+}  // namespace vexo

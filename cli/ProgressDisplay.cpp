@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace vexo {
+
 namespace {
 
 std::string BaseName(const std::string& path) {
@@ -66,3 +68,5 @@ void ProgressDisplay::clearLiveLine() {
     std::fflush(stderr);
     liveLineShown_ = false;
 }
+
+}  // namespace vexo

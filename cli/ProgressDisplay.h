@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vexo {
+
 class ProgressDisplay {
   public:
     ProgressDisplay(int fileCount, bool quiet);
@@ -29,3 +31,5 @@ class ProgressDisplay {
     bool liveLineShown_ = false;
     std::string liveText_;
 };
+
+}  // namespace vexo

@@ -10,6 +10,10 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramFolders.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 int main(int argc, char** argv) {
     const CliParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

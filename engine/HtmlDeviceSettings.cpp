@@ -1,6 +1,10 @@
 #include "engine/HtmlDeviceSettings.h"
 
+namespace vexo {
+
 HtmlDeviceSettings& htmlDeviceSettings() {
     static HtmlDeviceSettings settings;
     return settings;
 }
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vexo {
+
 enum class HtmlOutputMode { Frame = 0, HtmlByPage = 1, SingleDocument = 2 };
 
 struct HtmlDeviceSettings {
@@ -13,3 +15,5 @@ struct HtmlDeviceSettings {
 
 // The process-wide settings.
 HtmlDeviceSettings& htmlDeviceSettings();
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace vexo {
+
 HtmlFile::HtmlFile(std::string path) : path_(std::move(path)) {
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) fail();
@@ -41,3 +43,5 @@ void HtmlFile::fail() {
     int error = errno;
     failure_ = OutputFailure{path_, error ? std::strerror(error) : "write error"};
 }
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 
 #include "engine/OutputFailure.h"
 
+namespace vexo {
+
 class HtmlFile {
   public:
     // Creates (or replaces) the file; see isOpen() and failure().
@@ -36,3 +38,5 @@ class HtmlFile {
     std::FILE* file_ = nullptr;
     std::optional<OutputFailure> failure_;
 };
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 
 #include "engine/HtmlDeviceSettings.h"
 
+namespace vexo {
+
 namespace {
 
 struct StandardFont {
@@ -101,3 +103,5 @@ std::string HtmlFontStyle::classRule(int classNumber) const {
     rule += "px;}";
     return rule;
 }
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 
 #include "engine/HtmlRgb.h"
 
+namespace vexo {
+
 class HtmlFontStyle {
   public:
     // The row of the standard font table for names outside it.
@@ -49,3 +51,5 @@ class HtmlFontStyle {
     std::optional<std::string> fontName_;
     HtmlRgb colour_;
 };
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include "engine/TextEncoding.h"
 
+namespace vexo {
+
 namespace htmlmarkup {
 
 std::string contentTypeLine() {
@@ -12,3 +14,5 @@ std::string contentTypeLine() {
 }
 
 }  // namespace htmlmarkup
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace vexo {
+
 namespace htmlmarkup {
 
 inline constexpr std::string_view transitionalDoctype =
@@ -22,3 +24,5 @@ inline constexpr std::string_view documentEnd = "</BODY>\n</HTML>\n";
 std::string contentTypeLine();
 
 }  // namespace htmlmarkup
+
+}  // namespace vexo

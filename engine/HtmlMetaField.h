@@ -3,7 +3,11 @@
 
 #include <string>
 
+namespace vexo {
+
 struct HtmlMetaField {
     std::string name;
     std::string content;
 };
+
+}  // namespace vexo

@@ -11,6 +11,8 @@
 #include "engine/SafeConversion.h"
 #include "engine/TextEncoding.h"
 
+namespace vexo {
+
 HtmlOutputDev::HtmlOutputDev(const std::string& outputPrefix, const std::string& title,
                              const std::optional<std::string>& author,
                              const std::optional<std::string>& keywords,
@@ -183,3 +185,5 @@ void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
 void HtmlOutputDev::noteFailure(const std::optional<OutputFailure>& failure) {
     if (failure && !firstFailure_) firstFailure_ = failure;
 }
+
+}  // namespace vexo

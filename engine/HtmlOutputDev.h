@@ -16,6 +16,8 @@
 #include "engine/HtmlPageWriter.h"
 #include "engine/OutputFailure.h"
 
+namespace vexo {
+
 class HtmlFile;
 
 class HtmlOutputDev : public OutputDev {
@@ -81,3 +83,5 @@ class HtmlOutputDev : public OutputDev {
     std::optional<OutputFailure> firstFailure_;
     std::function<void(int)> pageWritten_;
 };
+
+}  // namespace vexo

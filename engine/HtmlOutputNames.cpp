@@ -1,5 +1,7 @@
 #include "engine/HtmlOutputNames.h"
 
+namespace vexo {
+
 std::string_view outputBaseName(std::string_view outputPrefix) {
     std::size_t slash = outputPrefix.rfind('/');
     return slash == std::string_view::npos ? outputPrefix : outputPrefix.substr(slash + 1);
@@ -12,3 +14,5 @@ std::string pageFileName(std::string_view stem, int pageNumber) {
     name += ".html";
     return name;
 }
+
+}  // namespace vexo

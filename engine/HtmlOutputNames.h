@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+namespace vexo {
+
 // The part of the prefix after its last '/' (the whole prefix when it has none); files
 // refer to each other by it, so references stay relative to the output folder.
 std::string_view outputBaseName(std::string_view outputPrefix);
 
 // stem + "-" + page number + ".html": a page file, as a path or as a reference.
 std::string pageFileName(std::string_view stem, int pageNumber);
+
+}  // namespace vexo

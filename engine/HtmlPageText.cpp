@@ -11,6 +11,8 @@
 #include "engine/SafeConversion.h"
 #include "engine/TextEncoding.h"
 
+namespace vexo {
+
 namespace {
 
 // Type 3 fonts carry their own glyph space: scale by the width of their "m" against a
@@ -184,3 +186,5 @@ void HtmlPageText::setPageSize(int width, int height) {
     pageWidth_ = width;
     pageHeight_ = height;
 }
+
+}  // namespace vexo

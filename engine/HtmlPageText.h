@@ -13,6 +13,8 @@
 
 class GfxState;
 
+namespace vexo {
+
 class HtmlPageText {
   public:
     // Recomputes the current font size from the state (with the Type 3 size rule).
@@ -62,3 +64,5 @@ class HtmlPageText {
     int pageWidth_ = 0;
     int pageHeight_ = 0;
 };
+
+}  // namespace vexo

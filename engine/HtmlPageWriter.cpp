@@ -10,6 +10,8 @@
 #include "engine/SafeConversion.h"
 #include "engine/TextEncoding.h"
 
+namespace vexo {
+
 namespace {
 
 std::string threeDigits(int number) {
@@ -92,3 +94,5 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
     out += "</DIV>\n";
     return out;
 }
+
+}  // namespace vexo

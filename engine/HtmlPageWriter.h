@@ -7,6 +7,8 @@
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/OutputFailure.h"
 
+namespace vexo {
+
 class HtmlFile;
 class HtmlPageText;
 
@@ -30,3 +32,5 @@ class HtmlPageWriter {
     // The first page written; background images are numbered from it.
     int firstDumpedPage_ = -1;
 };
+
+}  // namespace vexo

@@ -1,5 +1,7 @@
 #include "engine/HtmlRgb.h"
 
+namespace vexo {
+
 std::string HtmlRgb::colorText() const {
     static constexpr char digits[] = "0123456789abcdef";
     std::string text = "#";
@@ -9,3 +11,5 @@ std::string HtmlRgb::colorText() const {
     }
     return text;
 }
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vexo {
+
 struct HtmlRgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
@@ -14,3 +16,5 @@ struct HtmlRgb {
 
     bool operator==(const HtmlRgb&) const = default;
 };
+
+}  // namespace vexo

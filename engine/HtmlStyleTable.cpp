@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+namespace vexo {
+
 bool HtmlStyleTable::Key::operator==(const Key& other) const {
     return size == other.size && letterSpacing == other.letterSpacing &&
            familyIndex == other.familyIndex && bold == other.bold && italic == other.italic &&
@@ -46,3 +48,5 @@ void HtmlStyleTable::clear() {
     styles_.clear();
     firstClassOf_.clear();
 }
+
+}  // namespace vexo

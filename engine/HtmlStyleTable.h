@@ -8,6 +8,8 @@
 
 #include "engine/HtmlFontStyle.h"
 
+namespace vexo {
+
 class HtmlStyleTable {
   public:
     // The class number of the first equal style, appending a copy when there is none.
@@ -41,3 +43,5 @@ class HtmlStyleTable {
     // Each key's first class number, so lookups stay fast in long single documents.
     std::unordered_map<Key, int, KeyHash> firstClassOf_;
 };
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vexo {
+
 struct HtmlTextRun {
     std::vector<Unicode> codes;  // in drawing order
     double left = 0;             // x of the first character's origin
@@ -19,3 +21,5 @@ struct HtmlTextRun {
     // Adds one character whose origin is at x and which is `width` wide.
     void addCode(Unicode code, double x, double width);
 };
+
+}  // namespace vexo

@@ -3,7 +3,11 @@
 
 #include <string>
 
+namespace vexo {
+
 struct OutputFailure {
     std::string path;
     std::string reason;
 };
+
+}  // namespace vexo

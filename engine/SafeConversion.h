@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+namespace vexo {
+
 inline int truncToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -14,3 +16,5 @@ inline int truncToInt(double value) {
 
 // A position as written into the markup: trunc(value + 0.5).
 inline int pixelPosition(double value) { return truncToInt(value + 0.5); }
+
+}  // namespace vexo

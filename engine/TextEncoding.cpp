@@ -3,6 +3,8 @@
 #include <GlobalParams.h>
 #include <UnicodeMap.h>
 
+namespace vexo {
+
 namespace {
 
 // The entity standing for a markup character, or null for any other value.
@@ -78,3 +80,5 @@ std::string currentCharsetName() {
     std::string name = globalParams ? globalParams->getTextEncodingName() : "UTF-8";
     return name == "Latin1" ? "ISO-8859-1" : name;
 }
+
+}  // namespace vexo

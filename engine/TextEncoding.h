@@ -10,6 +10,8 @@
 
 class UnicodeMap;
 
+namespace vexo {
+
 // The core's map for its current text-encoding setting; null when the core has none.
 const UnicodeMap* currentTextEncodingMap();
 
@@ -30,3 +32,5 @@ std::string escapeMarkup(std::string_view bytes);
 // The charset name that HTML files declare for the core's text encoding: "ISO-8859-1"
 // for "Latin1", otherwise the encoding name itself.
 std::string currentCharsetName();
+
+}  // namespace vexo

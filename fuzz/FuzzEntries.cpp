@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vexo {
+
 namespace {
 
 constexpr std::array<FuzzEntry, 5> kEntries{{
@@ -21,3 +23,5 @@ const FuzzEntry* FindFuzzEntry(const std::string& name) {
         if (name == entry.name) return &entry;
     return nullptr;
 }
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace vexo {
+
 // An empty text when every check held, else what went wrong.
 using FuzzEntryFunction = std::string (*)(const std::uint8_t* data, std::size_t size);
 
@@ -32,3 +34,5 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size);
 std::span<const FuzzEntry> FuzzEntries();
 // The entry of that name; null when there is none.
 const FuzzEntry* FindFuzzEntry(const std::string& name);
+
+}  // namespace vexo

@@ -19,6 +19,8 @@
 #include "jobs/CoreTables.h"
 #include "jobs/DocumentInfo.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr int kMaxPages = 3;
@@ -102,3 +104,5 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
     }
     return failure;
 }
+
+}  // namespace vexo

@@ -4,6 +4,10 @@
 
 #include "fuzz/FuzzEntries.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 // fontconfig keeps its parsed configuration for the whole process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 

@@ -10,6 +10,8 @@
 #include "jobs/PnmReader.h"
 #include "jobs/ProfileFile.h"
 
+namespace vexo {
+
 namespace {
 
 std::string_view asText(const std::uint8_t* data, std::size_t size) {
@@ -96,3 +98,5 @@ std::string FuzzChildProtocol(const std::uint8_t* data, std::size_t size) {
     if (decoded->text != text) return "the text changed in the round trip";
     return {};
 }
+
+}  // namespace vexo

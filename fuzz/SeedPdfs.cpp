@@ -6,6 +6,10 @@
 
 #include "PdfWriter.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 using vexo::testsupport::pdfHex;
 using vexo::testsupport::pdfLiteral;
 using vexo::testsupport::pdfShow;

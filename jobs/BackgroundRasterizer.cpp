@@ -6,6 +6,8 @@
 
 #include "jobs/CoreSettings.h"
 
+namespace vexo {
+
 // Splash with glyph drawing switchable off. The core's own skip switch would also drop
 // Type 3 glyphs, so the glyph call is overridden instead. A glyph that is part of a text
 // clip still adds its outline to the clip, unpainted.
@@ -43,3 +45,5 @@ SplashBitmap* BackgroundRasterizer::render(int page, double dpi) {
     doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false);
     return device_->getBitmap();
 }
+
+}  // namespace vexo

@@ -8,6 +8,9 @@
 
 class PDFDoc;
 class SplashBitmap;
+
+namespace vexo {
+
 class TextlessSplashOutputDev;
 
 class BackgroundRasterizer {
@@ -25,3 +28,5 @@ class BackgroundRasterizer {
     PDFDoc& doc_;
     std::unique_ptr<TextlessSplashOutputDev> device_;
 };
+
+}  // namespace vexo

@@ -7,6 +7,8 @@
 #include "jobs/PnmReader.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 namespace {
 
 // The entries of the folder that are not folders, in the order the system lists them.
@@ -63,3 +65,5 @@ std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
     }
     return failures;
 }
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 #include "jobs/ImageEncoding.h"
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
@@ -38,3 +40,5 @@ class BackgroundReencoder {
     ImageOptions options_;
     RgbImage image_;
 };
+
+}  // namespace vexo

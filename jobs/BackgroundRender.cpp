@@ -9,6 +9,8 @@
 #include "jobs/BackgroundRasterizer.h"
 #include "jobs/ReplacingFile.h"
 
+namespace vexo {
+
 std::string BackgroundBaseName(const std::string& title, int placeInRange) {
     char number[16];
     std::snprintf(number, sizeof number, "%03d", placeInRange);
@@ -49,3 +51,5 @@ std::vector<OutputFailure> RenderBackgrounds(PDFDoc& doc, int first, int last, d
     }
     return failures;
 }
+
+}  // namespace vexo

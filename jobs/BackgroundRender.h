@@ -13,6 +13,8 @@
 class PDFDoc;
 class SplashBitmap;
 
+namespace vexo {
+
 // The name of a page's background without extension: title + "%03d" of its place.
 std::string BackgroundBaseName(const std::string& title, int placeInRange);
 
@@ -24,3 +26,5 @@ std::vector<OutputFailure> RenderBackgrounds(
 
 // Writes a bitmap as a binary PPM file (P6, maxval 255), replacing the file in one step.
 std::optional<OutputFailure> WritePpmFile(SplashBitmap& bitmap, const std::string& path);
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vexo {
+
 namespace {
 
 void put16(unsigned char* p, std::uint32_t v) {
@@ -48,3 +50,5 @@ bool WriteBmp(const RgbImage& image, std::FILE* out) {
     }
     return true;
 }
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include "jobs/ProgramFolders.h"
 #include "jobs/ReplacingFile.h"
 
+namespace vexo {
+
 namespace {
 
 // Keyword, tabs, name (may be empty), tabs, path under the program folder.
@@ -65,3 +67,5 @@ bool WriteCMapConfig(const ProgramFolders& folders) {
     return ReplaceFileContents(folders.cmapConfigPath, CMapConfigText(folders.programFolder),
                                ReplacingFile::Durability::Cached);
 }
+
+}  // namespace vexo

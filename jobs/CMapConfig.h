@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vexo {
+
 struct ProgramFolders;
 
 // The 28 tab-separated lines with programFolder in place, each ended by LF.
@@ -11,3 +13,5 @@ std::string CMapConfigText(const std::string& programFolder);
 
 // Writes CMapConfigText to cmapConfigPath, replacing the file. False when it failed.
 bool WriteCMapConfig(const ProgramFolders& folders);
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vexo {
+
 struct ConversionOptions {
     int outputPathChoice = 0;  // 0: beside the source file, 1: in savePath
     std::string savePath;      // the specific output folder, ending with '/'
@@ -15,3 +17,5 @@ struct ConversionOptions {
     int pageZoom = 2;        // index into the zoom table (2: 100%)
     int textEncoding = 0;    // index into the text-encoding table (0: Latin1)
 };
+
+}  // namespace vexo

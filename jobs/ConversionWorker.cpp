@@ -7,6 +7,8 @@
 #include "platform/JobList.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 namespace {
 
 bool ShouldOpenFolder(const WorkerContext& context, const FileReport& file) {
@@ -70,3 +72,5 @@ RunReport ConvertSingleJob(const WorkerContext& context, int row) {
     report.finished = true;
     return report;
 }
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramFolders.h"
 
+namespace vexo {
+
 class ConversionHost;
 class JobList;
 class StopEvent;
@@ -43,3 +45,5 @@ struct RunReport {
 RunReport ConvertCheckedJobs(const WorkerContext& context);
 // The job of one row with its own page range; row -1 converts nothing.
 RunReport ConvertSingleJob(const WorkerContext& context, int row);
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <set>
 
+namespace vexo {
+
 namespace {
 
 std::atomic<bool> skipTextDrawingOn{false};
@@ -58,3 +60,5 @@ CoreSettings::~CoreSettings() {
 }
 
 bool CoreSettings::skipTextDrawing() { return skipTextDrawingOn; }
+
+}  // namespace vexo

@@ -11,6 +11,8 @@
 
 class GlobalParams;
 
+namespace vexo {
+
 class CoreSettings {
   public:
     // encodingName null keeps the default encoding, "Latin1".
@@ -43,3 +45,5 @@ void InstallDefaultCoreSettings(const std::string& programFolder);
 // Installs the default settings only when the core has none: documents are opened and
 // checked before their own settings exist.
 void EnsureDefaultCoreSettings(const std::string& programFolder);
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vexo {
+
 namespace {
 
 constexpr std::array<const char*, 18> kEncodingNames = {
@@ -24,3 +26,5 @@ int ZoomResolution(int pageZoom) {
     if (pageZoom < 0 || pageZoom >= static_cast<int>(kZoomResolutions.size())) return 100;
     return kZoomResolutions[static_cast<std::size_t>(pageZoom)];
 }
+
+}  // namespace vexo

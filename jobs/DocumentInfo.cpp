@@ -11,6 +11,8 @@
 #include "engine/TextEncoding.h"
 #include "jobs/TextDecoding.h"
 
+namespace vexo {
+
 namespace {
 
 std::string encode(const std::vector<Unicode>& text) {
@@ -67,3 +69,5 @@ std::string ConvertPdfDate(const std::string& date) {
         return text;
     return formatted;
 }
+
+}  // namespace vexo

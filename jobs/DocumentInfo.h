@@ -7,6 +7,8 @@
 
 class PDFDoc;
 
+namespace vexo {
+
 struct DocumentInfo {
     std::string title;  // never absent: outputPrefix when the document has none
     std::optional<std::string> author, keywords, subject, date;
@@ -20,3 +22,5 @@ DocumentInfo ReadDocumentInfo(PDFDoc& doc, const std::string& outputPrefix);
 // "D:YYYYMMDDHHmmSS..." to "YYYY-MM-DDTHH:MM:SS+00:00", out-of-range fields carried into
 // the next larger field; the text without "D:" when it has fewer than six numbers.
 std::string ConvertPdfDate(const std::string& date);
+
+}  // namespace vexo

@@ -22,6 +22,8 @@
 #include "platform/ConversionHost.h"
 #include "platform/JobList.h"
 
+namespace vexo {
+
 namespace {
 
 // Creates the last level of the job folder; an existing folder is fine.
@@ -157,3 +159,5 @@ class FileConversion {
 FileReport ConvertFile(const WorkerContext& context, const FileRequest& request) {
     return FileConversion(context, request).run();
 }
+
+}  // namespace vexo

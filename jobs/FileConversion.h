@@ -5,6 +5,8 @@
 
 #include "jobs/ConversionWorker.h"
 
+namespace vexo {
+
 enum class RunKind { Batch, SingleJob };
 
 struct FileRequest {
@@ -14,3 +16,5 @@ struct FileRequest {
 };
 
 FileReport ConvertFile(const WorkerContext& context, const FileRequest& request);
+
+}  // namespace vexo

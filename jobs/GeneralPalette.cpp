@@ -1,5 +1,7 @@
 #include "jobs/GeneralPalette.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr int kCubeSteps = 6;
@@ -64,3 +66,5 @@ std::uint8_t GeneralPalette::nearest(std::uint8_t r, std::uint8_t g, std::uint8_
     if (grayDistance < cubeDistance) return gray;
     return static_cast<std::uint8_t>(cr * 36 + cg * 6 + cb);
 }
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vexo {
+
 struct PaletteColor {
     std::uint8_t red, green, blue;
 };
@@ -26,3 +28,5 @@ class GeneralPalette {
     std::array<std::uint8_t, 256> cubeLevel_{};          // sample -> nearest cube level 0..5
     std::array<std::uint8_t, 3 * 255 + 1> grayIndex_{};  // r + g + b -> nearest gray entry
 };
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 
 #include "jobs/GeneralPalette.h"
 
+namespace vexo {
+
 namespace {
 
 int writeToStream(GifFileType* gif, const GifByteType* data, int length) {
@@ -52,3 +54,5 @@ bool WriteGif(const RgbImage& image, std::FILE* out) {
     GifFreeMapObject(map);
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
+
+}  // namespace vexo

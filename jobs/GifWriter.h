@@ -6,4 +6,8 @@
 
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 bool WriteGif(const RgbImage& image, std::FILE* out);
+
+}  // namespace vexo

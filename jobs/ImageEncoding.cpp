@@ -9,6 +9,8 @@
 #include "jobs/PngWriter.h"
 #include "jobs/ReplacingFile.h"
 
+namespace vexo {
+
 const char* ImageExtension(int imageFormat) {
     switch (imageFormat) {
         case 0:
@@ -57,3 +59,5 @@ std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptio
     if (!file.commit()) return file.failure();
     return std::nullopt;
 }
+
+}  // namespace vexo

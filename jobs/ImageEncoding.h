@@ -7,6 +7,8 @@
 #include "engine/OutputFailure.h"
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 struct ImageOptions {
     int imageFormat;  // 0 bmp, 1 jpg, 2 png, 3 gif
     int jpgQuality;   // its low eight bits are the JPEG quality
@@ -20,3 +22,5 @@ const char* ImageExtension(int imageFormat);
 // place, so a failed write leaves no file. The failure when it could not be written.
 std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
                                          const std::string& path);
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <vector>
 
+namespace vexo {
+
 namespace {
 
 struct ErrorManager {
@@ -66,3 +68,5 @@ bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* o
     std::vector<unsigned char> grayRow(settings.gray ? static_cast<std::size_t>(image.width) : 0);
     return compress(image, settings, out, grayRow.data());
 }
+
+}  // namespace vexo

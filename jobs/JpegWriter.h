@@ -5,6 +5,8 @@
 
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 struct JpegSettings {
     int quality = 75;   // 1..100; libjpeg clamps other values
     bool gray = false;  // one component, gray = (306 R + 601 G + 117 B) / 1024
@@ -20,3 +22,5 @@ bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* o
 inline unsigned char GrayOf(const unsigned char* rgb) {
     return static_cast<unsigned char>((306u * rgb[0] + 601u * rgb[1] + 117u * rgb[2]) >> 10);
 }
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <climits>
 
+namespace vexo {
+
 int LeadingNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -37,3 +39,5 @@ std::optional<PageRange> SingleJobPageRange(const std::string& beginText,
     if (range.first > range.last) return std::nullopt;
     return range;
 }
+
+}  // namespace vexo

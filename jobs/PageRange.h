@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace vexo {
+
 struct PageRange {
     int first = 1;
     int last = 0;
@@ -21,3 +23,5 @@ std::optional<PageRange> BatchPageRange(int pageCount);
 // None when the clamped begin lies after the clamped end.
 std::optional<PageRange> SingleJobPageRange(const std::string& beginText,
                                             const std::string& endText, int pageCount);
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include <png.h>
 #include <zlib.h>
 
+namespace vexo {
+
 namespace {
 
 void silently(png_structp, png_const_charp) {}
@@ -41,3 +43,5 @@ bool WritePng(const RgbImage& image, const PngSettings& settings, std::FILE* out
     png_destroy_write_struct(&png, &info);
     return true;
 }
+
+}  // namespace vexo

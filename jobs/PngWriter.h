@@ -5,6 +5,8 @@
 
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 // Encoder choices; BackgroundPngSettings() gives the ones backgrounds use.
 struct PngSettings {
     int compressionLevel = 0;      // zlib level 0..9
@@ -19,3 +21,5 @@ struct PngSettings {
 PngSettings BackgroundPngSettings();
 
 bool WritePng(const RgbImage& image, const PngSettings& settings, std::FILE* out);
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vexo {
+
 namespace {
 
 // Images beyond this many pixels are refused: far above any page rendered at 200 dpi.
@@ -225,3 +227,5 @@ PnmReadResult ReadPnmFile(const std::string& path) {
     if (result.error.empty()) result.image = std::move(image);
     return result;
 }
+
+}  // namespace vexo

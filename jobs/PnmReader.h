@@ -9,6 +9,8 @@
 
 #include "jobs/RgbImage.h"
 
+namespace vexo {
+
 struct PnmReadResult {
     std::optional<RgbImage> image;
     std::string error;  // why the file was refused, when image is empty
@@ -22,3 +24,5 @@ std::string ReadPnmFileInto(const std::string& path, RgbImage& image);
 
 // Reads from an open stream holding fileSize bytes from its current position on.
 std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image);
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace vexo {
+
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
@@ -151,3 +153,5 @@ std::string ProfileFile::text() const {
     }
     return out;
 }
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace vexo {
+
 class ProfileFile {
   public:
     // The file's lines, CR LF or LF ends; an unreadable or missing file gives no lines.
@@ -43,3 +45,5 @@ class ProfileFile {
 
     std::vector<std::string> lines_;
 };
+
+}  // namespace vexo

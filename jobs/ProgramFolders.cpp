@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string_view>
 
+namespace vexo {
+
 namespace {
 
 std::string withSlash(std::string folder) {
@@ -94,3 +96,5 @@ std::string DocumentsFolder(const std::string& programFolder) {
     if (isFolder(documents)) return withSlash(documents);
     return withSlash(home);
 }
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vexo {
+
 struct ConversionOptions;
 
 struct ProgramFolders {
@@ -26,3 +28,5 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders);
 // Writes every option into section "General" of settingsPath, keeping the file's other
 // lines; the file is replaced in one step. False when it could not be written.
 bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders);
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace vexo {
+
 namespace {
 
 // A name beside the target that no other writer in this or another process picks.
@@ -113,3 +115,5 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes,
     if (!ok && failure) *failure = file.failure();
     return ok;
 }
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 
 #include "engine/OutputFailure.h"
 
+namespace vexo {
+
 class ReplacingFile {
   public:
     enum class Durability { Cached, Synced };
@@ -43,3 +45,5 @@ class ReplacingFile {
 // Replaces the file at path with the given bytes through a ReplacingFile.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes,
                          ReplacingFile::Durability durability, OutputFailure* failure = nullptr);
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace vexo {
+
 struct RgbImage {
     int width = 0;
     int height = 0;
@@ -15,3 +17,5 @@ struct RgbImage {
     }
     unsigned char* row(int y) { return pixels.data() + rowBytes() * static_cast<std::size_t>(y); }
 };
+
+}  // namespace vexo

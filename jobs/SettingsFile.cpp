@@ -4,6 +4,8 @@
 #include "jobs/ProgramFolders.h"
 #include "jobs/ReplacingFile.h"
 
+namespace vexo {
+
 namespace {
 
 constexpr const char* kSection = "General";
@@ -45,3 +47,5 @@ bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolder
     return ReplaceFileContents(folders.settingsPath, file.text(),
                                ReplacingFile::Durability::Synced);
 }
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include "jobs/ConversionOptions.h"
 
+namespace vexo {
+
 std::string SourcePathParts::displayName() const {
     return extension.empty() ? title : title + "." + extension;
 }
@@ -28,3 +30,5 @@ std::string JobFolderFor(const SourcePathParts& parts, const ConversionOptions& 
     if (options.outputPathChoice == 1 && (root.empty() || root.back() != '/')) root += '/';
     return root + parts.title + "/";
 }
+
+}  // namespace vexo

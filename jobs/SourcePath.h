@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vexo {
+
 struct ConversionOptions;
 
 struct SourcePathParts {
@@ -20,3 +22,5 @@ SourcePathParts SplitSourcePath(const std::string& sourcePath);
 // The folder the outputs of one source go into, ending with '/': the source's own folder or
 // savePath (a '/' put between when missing), then the title.
 std::string JobFolderFor(const SourcePathParts& parts, const ConversionOptions& options);
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include <PDFDocEncoding.h>
 
+namespace vexo {
+
 namespace {
 
 std::vector<Unicode> decodeUtf16BigEndian(std::string_view bytes) {
@@ -81,3 +83,5 @@ std::vector<Unicode> DecodePdfTextString(std::string_view bytes) {
         return DecodeUtf8(bytes.substr(3));
     return decodePdfDocEncoding(bytes);
 }
+
+}  // namespace vexo

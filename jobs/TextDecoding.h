@@ -7,8 +7,12 @@
 #include <string_view>
 #include <vector>
 
+namespace vexo {
+
 // A PDF text string: UTF-16BE after the bytes FE FF, UTF-8 after EF BB BF, else
 // PDFDocEncoding.
 std::vector<Unicode> DecodePdfTextString(std::string_view bytes);
 
 std::vector<Unicode> DecodeUtf8(std::string_view bytes);
+
+}  // namespace vexo

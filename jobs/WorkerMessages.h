@@ -1,6 +1,8 @@
 // The texts the conversion worker shows to the user.
 #pragma once
 
+namespace vexo {
+
 inline constexpr const char* kConvertingStatus = "Converting %s, please wait a moment...";
 inline constexpr const char* kNotValidPdf = "Not a valid pdf file!";
 inline constexpr const char* kCopyNotAllowed = "Copying of text from this document is not allowed.";
@@ -16,3 +18,5 @@ inline constexpr const char* kCannotCreateFolder = "Cannot create the folder '%s
 inline constexpr const char* kCannotWriteFile = "Cannot write the file '%s': %s";
 inline constexpr const char* kMoreWriteFailures = " (and %d more files)";
 inline constexpr const char* kFilesFailedSummary = "%d of %d files could not be converted.";
+
+}  // namespace vexo

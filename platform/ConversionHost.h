@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vexo {
+
 // The two passes over the pages of one file.
 enum class ConversionStage { Rendering, Writing };
 
@@ -26,3 +28,5 @@ class ConversionHost {
         (void)total;
     }
 };
+
+}  // namespace vexo

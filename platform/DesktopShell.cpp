@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace vexo {
+
 void OpenWithDesktopShell(const std::string& target) {
     // Double fork: the opener is adopted by init, so nobody has to wait for it.
     const pid_t first = fork();
@@ -23,3 +25,5 @@ void OpenWithDesktopShell(const std::string& target) {
     int status = 0;
     waitpid(first, &status, 0);
 }
+
+}  // namespace vexo

@@ -3,5 +3,9 @@
 
 #include <string>
 
+namespace vexo {
+
 // Starts the opener and returns at once; failures are ignored.
 void OpenWithDesktopShell(const std::string& target);
+
+}  // namespace vexo

@@ -1,5 +1,7 @@
 #include "platform/InMemoryJobList.h"
 
+namespace vexo {
+
 std::vector<std::string> InMemoryJobList::jobPaths() const {
     std::vector<std::string> paths;
     paths.reserve(jobs_.size());
@@ -30,3 +32,5 @@ int InMemoryJobList::rowOfPath(const std::string& path) const {
 void InMemoryJobList::setResultCaption(int row, const std::string& caption) {
     if (validRow(row)) jobs_[row].resultCaption = caption;
 }
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 
 #include "platform/JobList.h"
 
+namespace vexo {
+
 struct InMemoryJob {
     std::string sourcePath;
     bool checked = true;
@@ -37,3 +39,5 @@ class InMemoryJobList : public JobList {
     std::vector<InMemoryJob> jobs_;
     std::vector<std::string> checked_;
 };
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vexo {
+
 class JobList {
   public:
     virtual ~JobList() = default;
@@ -23,3 +25,5 @@ class JobList {
     // Sets the caption of a row's Result button.
     virtual void setResultCaption(int row, const std::string& caption) = 0;
 };
+
+}  // namespace vexo

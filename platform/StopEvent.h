@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace vexo {
+
 class StopEvent {
   public:
     void signal() { flag_.store(true, std::memory_order_release); }
@@ -13,3 +15,5 @@ class StopEvent {
   private:
     std::atomic<bool> flag_{false};
 };
+
+}  // namespace vexo

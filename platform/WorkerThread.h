@@ -4,6 +4,8 @@
 #include <functional>
 #include <thread>
 
+namespace vexo {
+
 class WorkerThread {
   public:
     WorkerThread() = default;
@@ -26,3 +28,5 @@ class WorkerThread {
   private:
     std::thread thread_;
 };
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include "widgets/CXThemeHelper.h"
 #include "widgets/XClassicDrawing.h"
 
+namespace vexo {
+
 CXButton::CXButton(QWidget* owner) : CXControl(owner) {}
 
 void CXButton::Draw(QPainter& painter, const QRect& rect) const {
@@ -21,3 +23,5 @@ void CXButton::Draw(QPainter& painter, const QRect& rect) const {
     }
     painter.restore();
 }
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace vexo {
+
 class CXButton : public CXControl {
   public:
     static constexpr int kDefaultWidth = 80;
@@ -26,3 +28,5 @@ class CXButton : public CXControl {
     QString caption_ = QStringLiteral("Convert");
     int width_ = kDefaultWidth;
 };
+
+}  // namespace vexo

@@ -8,6 +8,8 @@
 #include "widgets/XCellLayout.h"
 #include "widgets/XListModel.h"
 
+namespace vexo {
+
 CXCellPainter::CXCellPainter(CXListCtrl& list) : QAbstractItemDelegate(&list), list_(list) {}
 
 CXCellPainter::Colours CXCellPainter::cellColours(const XLISTCTRLDATA& cell, bool selected) const {
@@ -91,3 +93,5 @@ QSize CXCellPainter::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     return QSize(option.fontMetrics.horizontalAdvance(text) + 2 * xcell::kTextMargin,
                  list_.verticalHeader()->defaultSectionSize());
 }
+
+}  // namespace vexo

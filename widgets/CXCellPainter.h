@@ -6,6 +6,8 @@
 #include <QAbstractItemDelegate>
 #include <QColor>
 
+namespace vexo {
+
 class CXListCtrl;
 struct XLISTCTRLDATA;
 
@@ -34,3 +36,5 @@ class CXCellPainter : public QAbstractItemDelegate {
 
     const CXListCtrl& list_;
 };
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include "widgets/CXThemeHelper.h"
 #include "widgets/XClassicDrawing.h"
 
+namespace vexo {
+
 CXCheckbox::CXCheckbox(QWidget* owner, int state) : CXControl(owner), state_(state) {}
 
 QRect CXCheckbox::boxRect(const QRect& rect) {
@@ -24,3 +26,5 @@ int CXCheckbox::Draw(QPainter& painter, const QRect& rect) const {
     }
     return kWidthTaken;
 }
+
+}  // namespace vexo

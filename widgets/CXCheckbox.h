@@ -7,6 +7,8 @@
 
 class QPainter;
 
+namespace vexo {
+
 class CXCheckbox : public CXControl {
   public:
     // States: no box (nothing drawn or hit), unchecked, checked.
@@ -32,3 +34,5 @@ class CXCheckbox : public CXControl {
   private:
     int state_;
 };
+
+}  // namespace vexo

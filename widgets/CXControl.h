@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace vexo {
+
 class CXControl {
   public:
     explicit CXControl(QWidget* owner) : owner_(owner) {}
@@ -25,3 +27,5 @@ class CXControl {
     bool hot_ = false;
     bool pressed_ = false;
 };
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+namespace vexo {
+
 namespace {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -116,3 +118,5 @@ void CXEdit::paintEvent(QPaintEvent* event) {
     // its bottom edge shows, a line under the text.
     frame.drawRect(QRect(-1, -1, width() + 2, height() - 1));
 }
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+namespace vexo {
+
 class CXEdit : public QLineEdit {
     Q_OBJECT
 
@@ -40,3 +42,5 @@ class CXEdit : public QLineEdit {
     bool asked_ = false;
     bool watchingPresses_ = false;
 };
+
+}  // namespace vexo

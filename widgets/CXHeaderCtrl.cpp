@@ -5,6 +5,8 @@
 
 #include "widgets/CXThemeHelper.h"
 
+namespace vexo {
+
 CXHeaderCtrl::CXHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setSectionsMovable(false);
@@ -199,3 +201,5 @@ void CXHeaderCtrl::repaintSection(int column) {
     viewport()->repaint(
         QRect(sectionViewportPosition(column), 0, sectionSize(column), viewport()->height()));
 }
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 
 #include "widgets/XHeaderCtrlData.h"
 
+namespace vexo {
+
 class CXHeaderCtrl : public QHeaderView {
     Q_OBJECT
 
@@ -60,3 +62,5 @@ class CXHeaderCtrl : public QHeaderView {
     int hotCheckBox_ = -1;
     int pressedItem_ = -1;
 };
+
+}  // namespace vexo

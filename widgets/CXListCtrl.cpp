@@ -15,6 +15,8 @@
 #include "widgets/XEditSession.h"
 #include "widgets/XListModel.h"
 
+namespace vexo {
+
 namespace {
 
 const QString kStockEmptyText = QStringLiteral("There are no items to show in this view.");
@@ -611,3 +613,5 @@ void CXListCtrl::keyPressEvent(QKeyEvent* event) {
         EnsureVisible(row, false);
     }
 }
+
+}  // namespace vexo

@@ -15,6 +15,8 @@
 
 #include "widgets/XLabelEditHooks.h"
 
+namespace vexo {
+
 class CXEdit;
 class CXHeaderCtrl;
 class CXControl;
@@ -179,3 +181,5 @@ class CXListCtrl : public QTableView {
     // A press on a button is kept from the list's own selection handling.
     bool buttonPressActive_ = false;
 };
+
+}  // namespace vexo

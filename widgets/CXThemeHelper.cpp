@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+namespace vexo {
+
 namespace {
 
 // State flags of an enabled element; focus and hover come only from the caller.
@@ -70,3 +72,5 @@ void CXThemeHelper::DrawHeaderItem(QPainter& painter, const QWidget& header, con
     }
     header.style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, &header);
 }
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 class QPainter;
 class QWidget;
 
+namespace vexo {
+
 class CXThemeHelper {
   public:
     static bool UsesVisualStyles(const QWidget* window);
@@ -28,3 +30,5 @@ class CXThemeHelper {
                                int section, QStyleOptionHeader::SectionPosition position, bool hot,
                                bool pressed);
 };
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include "widgets/CXCheckbox.h"
 
+namespace vexo {
+
 namespace xcell {
 
 QRect checkBoxCellBox(const QRect& cell, bool textEmpty) {
@@ -24,3 +26,5 @@ ButtonPlacement placeButton(const QRect& cell, bool textEmpty, int buttonWidth) 
 }
 
 }  // namespace xcell
+
+}  // namespace vexo

@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace vexo {
+
 namespace xcell {
 
 // Room left and right of a cell's text.
@@ -27,3 +29,5 @@ struct ButtonPlacement {
 ButtonPlacement placeButton(const QRect& cell, bool textEmpty, int buttonWidth);
 
 }  // namespace xcell
+
+}  // namespace vexo

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace vexo {
+
 namespace xclassic {
 
 namespace {
@@ -59,3 +61,5 @@ void DrawPushButton(QPainter& painter, const QWidget& window, const QRect& rect,
 }
 
 }  // namespace xclassic
+
+}  // namespace vexo

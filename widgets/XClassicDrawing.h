@@ -9,6 +9,8 @@
 class QPainter;
 class QWidget;
 
+namespace vexo {
+
 namespace xclassic {
 
 // Frame colour of a classic check box and colour of its tick.
@@ -24,3 +26,5 @@ void DrawPushButton(QPainter& painter, const QWidget& window, const QRect& rect,
                     const QString& caption, bool hot, bool pressed);
 
 }  // namespace xclassic
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 #include "widgets/CXListCtrl.h"
 #include "widgets/XListModel.h"
 
+namespace vexo {
+
 namespace {
 
 // One commit at a time in the whole process: the hooks and signals of a commit may move
@@ -135,3 +137,5 @@ void XEditSession::closeEditor() {
     // The editor may be the sender of the request being served.
     editor->deleteLater();
 }
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 #include "widgets/CXEdit.h"
 #include "widgets/XLabelEditHooks.h"
 
+namespace vexo {
+
 class CXListCtrl;
 
 class XEditSession : public QObject {
@@ -57,3 +59,5 @@ class XEditSession : public QObject {
     BeginLabelEditHook beginHook_;
     EndLabelEditHook endHook_;
 };
+
+}  // namespace vexo

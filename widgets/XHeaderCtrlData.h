@@ -5,6 +5,10 @@
 
 #include "widgets/CXCheckbox.h"
 
+namespace vexo {
+
 struct XHEADERCTRLDATA {
     std::unique_ptr<CXCheckbox> checkBox;
 };
+
+}  // namespace vexo

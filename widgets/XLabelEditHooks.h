@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace vexo {
+
 // Asked after the editor has opened on a cell, with the cell's text; answering true
 // refuses the edit and closes the editor.
 using BeginLabelEditHook = std::function<bool(int row, int column, const QString& text)>;
@@ -13,3 +15,5 @@ using BeginLabelEditHook = std::function<bool(int row, int column, const QString
 // when the edit was cancelled, where the answer is ignored.
 using EndLabelEditHook =
     std::function<bool(int row, int column, const std::optional<QString>& text)>;
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 #include "widgets/CXButton.h"
 #include "widgets/CXCheckbox.h"
 
+namespace vexo {
+
 struct XLISTCTRLDATA {
     QColor textColor;
     QColor backgroundColor;
@@ -17,3 +19,5 @@ struct XLISTCTRLDATA {
     std::unique_ptr<CXButton> button;
     std::unique_ptr<CXCheckbox> checkBox;
 };
+
+}  // namespace vexo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexo {
+
 XListModel::XListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 XListModel::~XListModel() = default;
@@ -223,3 +225,5 @@ XLISTCTRLDATA* XListModel::cell(int row, int column) {
 const XLISTCTRLDATA* XListModel::cell(int row, int column) const {
     return isValidCell(row, column) ? &rows_[row].cells[column] : nullptr;
 }
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 
 #include "widgets/XListCtrlData.h"
 
+namespace vexo {
+
 class XListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -78,3 +80,5 @@ class XListModel : public QAbstractTableModel {
     std::vector<Row> rows_;
     std::vector<int> checkedCounts_;  // per column
 };
+
+}  // namespace vexo

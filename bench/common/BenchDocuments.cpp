@@ -8,6 +8,8 @@
 
 #include "PdfWriter.h"
 
+namespace vexo {
+
 namespace benchdocs {
 
 namespace {
@@ -194,3 +196,5 @@ bool WriteStyledTextPdf(const std::string& path, int pages) {
 }
 
 }  // namespace benchdocs
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vexo {
+
 namespace benchdocs {
 
 // Letter pages of body text (60 lines in Times and Helvetica), a rule and a Type 3 heading.
@@ -19,3 +21,5 @@ bool WriteMixedPdf(const std::string& path, int pages);
 bool WriteGraphicsHeavyPdf(const std::string& path, int pages);
 
 }  // namespace benchdocs
+
+}  // namespace vexo

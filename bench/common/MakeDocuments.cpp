@@ -6,6 +6,10 @@
 
 #include "BenchDocuments.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_make_document styled|text|mixed|graphics PAGES PATH\n");

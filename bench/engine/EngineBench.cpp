@@ -24,6 +24,10 @@
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 extern char** environ;
 
 namespace {

@@ -33,6 +33,10 @@
 #include "jobs/ProgramFolders.h"
 #include "platform/StopEvent.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 namespace {
 
 using vexo::testsupport::peakMemoryKb;

@@ -16,6 +16,10 @@
 #include "widgets/CXHeaderCtrl.h"
 #include "widgets/CXListCtrl.h"
 
+using namespace vexo;
+
+using namespace vexo;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

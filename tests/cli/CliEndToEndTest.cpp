@@ -17,6 +17,8 @@
 #include "ProcessInfo.h"
 #include "TempDir.h"
 
+namespace vexo {
+
 using namespace vexo::testsupport;
 using namespace std::chrono_literals;
 
@@ -244,3 +246,5 @@ TEST(CliInterrupt, SecondCtrlCEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace vexo

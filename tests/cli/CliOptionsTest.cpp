@@ -4,6 +4,8 @@
 #include "cli/CliOptions.h"
 #include "jobs/ConversionOptions.h"
 
+namespace vexo {
+
 namespace {
 
 TEST(CliOptions, ValuesBecomeOptionIndexes) {
@@ -68,3 +70,5 @@ TEST(CliOptions, PageRanges) {
 }
 
 }  // namespace
+
+}  // namespace vexo

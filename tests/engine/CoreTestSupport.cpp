@@ -11,6 +11,8 @@
 #include "ProcessInfo.h"
 #include "engine/HtmlOutputDev.h"
 
+namespace vexo {
+
 namespace enginetest {
 
 CoreSettings::CoreSettings(const std::string& textEncoding) {
@@ -59,3 +61,5 @@ std::vector<int> undefinedClasses(const std::string& html) {
 }
 
 }  // namespace enginetest
+
+}  // namespace vexo

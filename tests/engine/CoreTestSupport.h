@@ -9,6 +9,8 @@
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/OutputFailure.h"
 
+namespace vexo {
+
 namespace enginetest {
 
 // Installs the core's global settings with the given text encoding for the object's
@@ -44,3 +46,5 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
 std::vector<int> undefinedClasses(const std::string& html);
 
 }  // namespace enginetest
+
+}  // namespace vexo

@@ -10,6 +10,8 @@
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
 
+namespace vexo {
+
 namespace {
 
 using enginetest::convertPdf;
@@ -307,3 +309,5 @@ TEST_F(DeviceTest, FinishIsIdempotentAndReportsTheFirstFailure) {
 }
 
 }  // namespace
+
+}  // namespace vexo

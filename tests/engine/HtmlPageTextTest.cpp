@@ -8,6 +8,8 @@
 #include "CoreTestSupport.h"
 #include "engine/HtmlPageText.h"
 
+namespace vexo {
+
 namespace {
 
 const GfxRGB black = {0, 0, 0};
@@ -41,7 +43,7 @@ HtmlTextRun makeRun(const RunShape& shape) {
     return run;
 }
 
-struct LineSpec {
+struct ExpectedLine {
     std::string markup;
     int baseClass;   // the line's class is this style ...
     double spacing;  // ... with this letter spacing
@@ -51,12 +53,12 @@ struct LineSpec {
 struct MergeCase {
     const char* name;
     std::vector<RunShape> runs;
-    std::vector<LineSpec> lines;
+    std::vector<ExpectedLine> lines;
 };
 
 TEST(HtmlPageText, MergeRunsIntoLines) {
     const RunShape hello{"Hello", 100, 130};
-    const LineSpec helloAlone{"Hello", 0, 0, 100, 130};
+    const ExpectedLine helloAlone{"Hello", 0, 0, 100, 130};
     const MergeCase cases[] = {
         {"worked example", {hello, {"World", 133, 163}}, {{"Hello World", 0, 63.0 / 54, 100, 163}}},
         {"gap of 1 joins without space",
@@ -118,7 +120,7 @@ TEST(HtmlPageText, MergeRunsIntoLines) {
         ASSERT_EQ(page.runs().size(), c.lines.size());
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
             const HtmlTextRun& line = page.runs()[i];
-            const LineSpec& expected = c.lines[i];
+            const ExpectedLine& expected = c.lines[i];
             EXPECT_EQ(line.markup, expected.markup);
             EXPECT_EQ(line.left, expected.left);
             EXPECT_EQ(line.right, expected.right);
@@ -207,3 +209,5 @@ TEST(HtmlPageText, EncodeRunsEscapesAndEncodes) {
 }
 
 }  // namespace
+
+}  // namespace vexo

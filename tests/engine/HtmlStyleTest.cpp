@@ -6,6 +6,8 @@
 
 #include "engine/HtmlStyleTable.h"
 
+namespace vexo {
+
 namespace {
 
 GfxRGB rgb(double r, double g, double b) { return {dblToCol(r), dblToCol(g), dblToCol(b)}; }
@@ -104,3 +106,5 @@ TEST(HtmlFontStyle, ExtremeSizesStayDefined) {
 }
 
 }  // namespace
+
+}  // namespace vexo

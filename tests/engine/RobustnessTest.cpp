@@ -7,6 +7,8 @@
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
 
+namespace vexo {
+
 namespace {
 
 using vexo::testsupport::PdfWriter;
@@ -80,3 +82,5 @@ TEST(Robustness, HostileContentInEveryMode) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -7,6 +7,8 @@
 #include "CoreTestSupport.h"
 #include "engine/TextEncoding.h"
 
+namespace vexo {
+
 namespace {
 
 std::string encode(const std::vector<Unicode>& codes, const UnicodeMap* map) {
@@ -42,3 +44,5 @@ TEST(TextEncoding, HeadTextsAreEscapedLikePageText) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -12,6 +12,8 @@
 #include "TempDir.h"
 #include "fuzz/FuzzEntries.h"
 
+namespace vexo {
+
 namespace {
 
 struct SavedInput {
@@ -65,3 +67,5 @@ TEST_P(SavedFuzzInput, PassesItsTargetsChecks) {
 INSTANTIATE_TEST_SUITE_P(Saved, SavedFuzzInput, testing::ValuesIn(savedInputs()), testName);
 
 }  // namespace
+
+}  // namespace vexo

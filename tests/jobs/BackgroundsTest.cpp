@@ -14,6 +14,8 @@
 #include "jobs/PnmReader.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 using vexo::testsupport::fileExists;
 using vexo::testsupport::listFolder;
 using vexo::testsupport::pdfShow;
@@ -209,3 +211,5 @@ TEST_F(BackgroundsTest, TextClipStillClipsWithoutPaintingGlyphs) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -18,6 +18,8 @@
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 using namespace vexo::testsupport;
 
 namespace {
@@ -408,3 +410,5 @@ TEST(WorkerBatch, EmptyListShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace vexo

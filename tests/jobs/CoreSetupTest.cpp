@@ -14,6 +14,8 @@
 #include "jobs/CoreSetup.h"
 #include "jobs/ProgramFolders.h"
 
+namespace vexo {
+
 using vexo::testsupport::pdfShow;
 using vexo::testsupport::PdfWriter;
 using vexo::testsupport::readFile;
@@ -182,3 +184,5 @@ TEST(CoreSettings, MapsComeFromTheProgramsUnicodeFolder) {
 }
 
 }  // namespace
+
+}  // namespace vexo

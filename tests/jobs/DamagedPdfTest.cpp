@@ -16,6 +16,8 @@
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 
+namespace vexo {
+
 using namespace vexo::testsupport;
 
 namespace {
@@ -99,3 +101,5 @@ TEST(DamagedPdf, EachGivesAMessageOrAResult) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -11,6 +11,8 @@
 #include "jobs/CoreSettings.h"
 #include "jobs/DocumentInfo.h"
 
+namespace vexo {
+
 using vexo::testsupport::pdfHex;
 using vexo::testsupport::pdfLiteral;
 using vexo::testsupport::PdfWriter;
@@ -112,3 +114,5 @@ TEST_F(DocumentInfoTest, TextStringsAreDecodedAndEncodedForTheOutput) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -8,6 +8,9 @@
 
 // clang-format off
 #include <jpeglib.h>
+
+namespace vexo {
+
 // clang-format on
 
 namespace jobstest {
@@ -100,3 +103,5 @@ DecodedImage DecodeGif(const std::string& path) {
 }
 
 }  // namespace jobstest
+
+}  // namespace vexo

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vexo {
+
 namespace jobstest {
 
 struct DecodedImage {
@@ -23,3 +25,5 @@ DecodedImage DecodePng(const std::string& path);  // as RGB
 DecodedImage DecodeGif(const std::string& path);  // pixels are palette indexes
 
 }  // namespace jobstest
+
+}  // namespace vexo

@@ -9,6 +9,8 @@
 #include "jobs/ImageEncoding.h"
 #include "jobs/JpegWriter.h"
 
+namespace vexo {
+
 using vexo::testsupport::fileExists;
 using vexo::testsupport::listFolder;
 using vexo::testsupport::readFile;
@@ -179,3 +181,5 @@ TEST(ImageEncoding, FailedWriteLeavesNoFile) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -7,6 +7,8 @@
 #include "jobs/PageRange.h"
 #include "jobs/SourcePath.h"
 
+namespace vexo {
+
 namespace {
 
 TEST(PageRange, LeadingNumber) {
@@ -97,3 +99,5 @@ TEST(SourcePath, SplitAndJobFolder) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -3,6 +3,8 @@
 #include "TempDir.h"
 #include "jobs/PnmReader.h"
 
+namespace vexo {
+
 using vexo::testsupport::TempDir;
 using vexo::testsupport::writeFile;
 
@@ -93,3 +95,5 @@ TEST(PnmReader, MissingFileAndFolderAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace vexo

@@ -6,6 +6,8 @@
 
 #include "platform/ConversionHost.h"
 
+namespace vexo {
+
 class RecordingHost : public ConversionHost {
   public:
     void showStatus(const std::string& text) override { statuses.push_back(text); }
@@ -18,3 +20,5 @@ class RecordingHost : public ConversionHost {
     std::vector<std::string> openedFolders;
     int finishes = 0;
 };
+
+}  // namespace vexo

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace vexo {
+
 namespace jobstest {
 
 class ScopedEnvironment {
@@ -38,3 +40,5 @@ class ScopedEnvironment {
 };
 
 }  // namespace jobstest
+
+}  // namespace vexo

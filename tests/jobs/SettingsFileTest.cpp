@@ -7,6 +7,8 @@
 #include "jobs/ProfileFile.h"
 #include "jobs/ProgramFolders.h"
 
+namespace vexo {
+
 using vexo::testsupport::fileExists;
 using vexo::testsupport::listFolder;
 using vexo::testsupport::readFile;
@@ -185,3 +187,5 @@ TEST_F(SettingsFileTest, DataFolderThatCannotBeMadeStillGivesPaths) {
 }
 
 }  // namespace
+
+}  // namespace vexo

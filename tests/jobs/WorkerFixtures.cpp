@@ -2,6 +2,8 @@
 
 #include "PdfWriter.h"
 
+namespace vexo {
+
 using vexo::testsupport::pdfShow;
 using vexo::testsupport::PdfWriter;
 
@@ -14,3 +16,5 @@ bool WriteNumberedPdf(const std::string& path, int pages, double sizePoints) {
             sizePoints, sizePoints);
     return pdf.writeTo(path);
 }
+
+}  // namespace vexo
