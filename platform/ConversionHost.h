@@ -21,6 +21,8 @@ class ConversionHost {
     virtual void finish() = 0;
     // Opens a folder in the desktop's file browser; failures are ignored.
     virtual void openFolder(const std::string& path) = 0;
+    // An output file (a page, index or background) has been written into its final place.
+    virtual void fileWritten(const std::string& path) { (void)path; }
     // Progress inside one file: page `done` of `total` has been rendered or written.
     virtual void pageProgress(ConversionStage stage, int done, int total) {
         (void)stage;
