@@ -6,24 +6,16 @@
 #include "jobs/BmpWriter.h"
 #include "jobs/GifWriter.h"
 #include "jobs/JpegWriter.h"
+#include "jobs/OptionValues.h"
 #include "jobs/PngWriter.h"
 #include "jobs/ReplacingFile.h"
 
 namespace vexo {
 
 const char* ImageExtension(int imageFormat) {
-    switch (imageFormat) {
-        case 0:
-            return "bmp";
-        case 1:
-            return "jpg";
-        case 2:
-            return "png";
-        case 3:
-            return "gif";
-        default:
-            return "";
-    }
+    const auto formats = ImageFormatChoices();
+    if (imageFormat < 0 || imageFormat >= static_cast<int>(formats.size())) return "";
+    return formats[static_cast<std::size_t>(imageFormat)].name;
 }
 
 std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
