@@ -59,6 +59,9 @@ class HtmlOutputDev : public OutputDev {
 
     // Called after each page is written (for progress display); may be empty.
     void setPageWrittenCallback(std::function<void(int pageNum)> callback);
+    // Called with the path of each file once it is complete in its final place; may be empty.
+    // It is called at once for the files written before it was set (the frameset).
+    void setFileWrittenCallback(std::function<void(const std::string& path)> callback);
 
   private:
     void writeFrameset(int firstPage);
@@ -68,6 +71,7 @@ class HtmlOutputDev : public OutputDev {
     std::string documentHeadFields() const;
     void closeFile(std::unique_ptr<HtmlFile>& file);
     void noteFailure(const std::optional<OutputFailure>& failure);
+    void noteWritten(const std::string& path);
 
     std::string outputPrefix_;
     std::string title_;
@@ -82,6 +86,8 @@ class HtmlOutputDev : public OutputDev {
     bool finished_ = false;
     std::optional<OutputFailure> firstFailure_;
     std::function<void(int)> pageWritten_;
+    std::function<void(const std::string&)> fileWritten_;
+    std::vector<std::string> writtenWithoutCallback_;
 };
 
 }  // namespace vexo

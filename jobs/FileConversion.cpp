@@ -61,7 +61,8 @@ class FileConversion {
 
         const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
                                         context_.options.jpgGray};
-        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent));
+        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent,
+                                   [this](const std::string& path) { tellWritten(path); }));
         if (!failures_.empty()) {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
@@ -126,6 +127,7 @@ class FileConversion {
                 outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
+        device->setFileWrittenCallback([this](const std::string& path) { tellWritten(path); });
         if (device->isReady()) {
             device->setPageWrittenCallback(progress(ConversionStage::Writing));
             document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
@@ -133,6 +135,8 @@ class FileConversion {
         }
         if (auto failure = device->finish()) failures_.push_back(*failure);
     }
+
+    void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
 
     void append(std::vector<OutputFailure> more) {
         for (auto& failure : more) failures_.push_back(std::move(failure));

@@ -83,6 +83,11 @@ TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
     EXPECT_EQ(listFolder(outFolder()),
               std::vector<std::string>(
                   {"doc-3.html", "doc-4.html", "doc-5.html", "doc.html", "doc_ind.html"}));
+    // The index is complete only when the device has finished.
+    EXPECT_EQ(
+        result.filesWritten,
+        std::vector<std::string>({prefix() + ".html", prefix() + "-3.html", prefix() + "-4.html",
+                                  prefix() + "-5.html", prefix() + "_ind.html"}));
     EXPECT_EQ(out("doc.html"),
               crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"\n"
                    "\"http://www.w3.org/TR/html4/frameset.dtd\">\n"
@@ -293,6 +298,7 @@ TEST_F(DeviceTest, UnwritableOutputFolder) {
         EXPECT_EQ(result.failure->path, c.failedPath);
         EXPECT_FALSE(result.failure->reason.empty());
         EXPECT_EQ(result.pagesWritten, c.pagesWritten);
+        EXPECT_TRUE(result.filesWritten.empty());
         EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"blocker"}));
     }
 }
