@@ -166,13 +166,13 @@ void HtmlOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* 
     str->close();
 }
 
-std::optional<OutputFailure> HtmlOutputDev::finish() {
+const std::vector<OutputFailure>& HtmlOutputDev::finish() {
     if (!finished_) {
         finished_ = true;
         closeFile(indexFile_);
         closeFile(mainFile_);
     }
-    return firstFailure_;
+    return failures_;
 }
 
 void HtmlOutputDev::setPageWrittenCallback(std::function<void(int pageNum)> callback) {
@@ -196,7 +196,7 @@ void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
 }
 
 void HtmlOutputDev::noteFailure(const std::optional<OutputFailure>& failure) {
-    if (failure && !firstFailure_) firstFailure_ = failure;
+    if (failure) failures_.push_back(*failure);
 }
 
 void HtmlOutputDev::noteWritten(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 #include "jobs/ImageEncoding.h"
 #include "jobs/RgbImage.h"
 

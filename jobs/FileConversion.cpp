@@ -11,7 +11,6 @@
 
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/HtmlOutputDev.h"
-#include "engine/OutputFailure.h"
 #include "jobs/Backgrounds.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
@@ -21,6 +20,7 @@
 #include "jobs/WorkerMessages.h"
 #include "platform/ConversionHost.h"
 #include "platform/JobList.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -133,13 +133,13 @@ class FileConversion {
             document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
                                   /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
         }
-        if (auto failure = device->finish()) failures_.push_back(*failure);
+        append(device->finish());
     }
 
     void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
 
-    void append(std::vector<OutputFailure> more) {
-        for (auto& failure : more) failures_.push_back(std::move(failure));
+    void append(const std::vector<OutputFailure>& more) {
+        failures_.insert(failures_.end(), more.begin(), more.end());
     }
 
     void tellWriteFailures() {

@@ -38,7 +38,7 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
         [&](const std::string& path) { result.filesWritten.push_back(path); });
     result.ready = device.isReady();
     if (result.ready) doc.displayPages(&device, firstPage, lastPage, 72, 72, 0, false, true, true);
-    result.failure = device.finish();
+    result.failures = device.finish();
     return result;
 }
 

@@ -325,18 +325,19 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(s.host.openedFolders, std::vector<std::string>{s.dir.file("fine/")});
          EXPECT_EQ(s.host.finishes, 1);
      }},
-    {"UnwritablePageFileIsReported",
+    {"UnwritablePageFilesAreAllCounted",
      [](Scenario& s) {
-         s.addPdf("doc.pdf", 1);
+         s.addPdf("doc.pdf", 3);
          std::filesystem::create_directories(s.dir.file("doc/doc-1.html"));
+         std::filesystem::create_directories(s.dir.file("doc/doc-3.html"));
      },
      [](Scenario& s, const RunReport& r) {
-         ASSERT_EQ(s.host.messages.size(), 1u);
-         EXPECT_TRUE(
-             Contains(s.host.messages[0], "Cannot write the file '" + s.dir.file("doc/doc-1.html")))
-             << s.host.messages[0];
+         EXPECT_EQ(s.host.messages, std::vector<std::string>{
+                                        "Cannot write the file '" + s.dir.file("doc/doc-1.html") +
+                                        "': Is a directory (and 1 more files)"});
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
+         EXPECT_TRUE(s.exists("doc/doc-2.html"));
      }},
 };
 
