@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
+  # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
+  locales chromium
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(ghostscript time)

@@ -29,48 +29,6 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// One run of the worker: files in a temporary folder, options, list, host.
-struct Scenario {
-    TempDir dir;
-    ConversionOptions options;
-    ProgramFolders folders;
-    InMemoryJobList jobs;
-    RecordingHost host;
-    StopEvent stop;
-    bool single = false;
-    int row = 0;
-
-    Scenario() {
-        folders.programFolder = programFolder();
-        folders.dataFolder = dir.path();
-        folders.settingsPath = dir.file("Settings.ini");
-        folders.cmapConfigPath = dir.file("CMapConfig.ini");
-        options.openResult = 0;
-        options.imageFormat = 0;  // BMP: the quickest to write
-        options.pageZoom = 7;     // 50 dpi
-        options.conversionMode = 1;
-    }
-
-    // Writes a numbered PDF into the temporary folder and lists it as a job.
-    std::string addPdf(const std::string& name, int pages, bool checked = true) {
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(WriteNumberedPdf(path, pages));
-        jobs.add({path, checked, "1", "", "Convert"});
-        return path;
-    }
-
-    RunReport run() {
-        const WorkerContext context{options, folders, jobs, host, stop};
-        if (single) return ConvertSingleJob(context, row);
-        jobs.CollectCheckedJobs();
-        return ConvertCheckedJobs(context);
-    }
-
-    std::string read(const std::string& name) const { return readFile(dir.file(name)); }
-    bool exists(const std::string& name) const { return fileExists(dir.file(name)); }
-    std::string caption(int r) const { return jobs.jobs()[r].resultCaption; }
-};
-
 struct WorkerCase {
     const char* name;
     std::function<void(Scenario&)> arrange;
