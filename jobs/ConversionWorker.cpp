@@ -72,6 +72,8 @@ RunReport ConvertSingleJob(const WorkerContext& context, int row) {
     FileReport file = ConvertFile(context, {paths[row], RunKind::SingleJob, row});
     report.files.push_back(file);
     if (file.outcome == FileOutcome::RunEnded) return report;
+    // "Convert Finished." is shown before the folder opens; finish() then closes the dialog.
+    context.host.showStatus(kConvertFinished);
     if (ShouldOpenFolder(context, file)) context.host.openFolder(file.jobFolder);
     context.host.finish();
     report.finished = true;

@@ -99,6 +99,12 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(s.host.statuses[1],
                    "Converting doc.pdf, please wait a moment... (only pages 1 to 1000 of 1200 are "
                    "converted)");
+         // The progress counts the 1000 pages converted, rendering first, then writing.
+         std::vector<std::string> progress;
+         for (const char* stage : {"rendering ", "writing "})
+             for (int page = 1; page <= 1000; ++page)
+                 progress.push_back(stage + std::to_string(page) + "/1000");
+         EXPECT_EQ(s.host.progress, progress);
      }},
     {"BatchOf999PagesConvertsAll", [](Scenario& s) { s.addPdf("doc.pdf", 999); },
      [](Scenario& s, const RunReport&) {
