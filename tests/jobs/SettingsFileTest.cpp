@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "NumericLocale.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "jobs/CMapConfig.h"
@@ -143,6 +144,22 @@ TEST_F(SettingsFileTest, SavedFileHoldsAllKeysInOrderAndReadsBack) {
     EXPECT_EQ(back.textEncoding, 17);
     // Only the settings file is left in the folder: no temporary file.
     EXPECT_EQ(listFolder(folders.dataFolder), std::vector<std::string>{"Settings.ini"});
+}
+
+// The desktop program runs in the user's locale: the numbers in the file do not follow it.
+TEST_F(SettingsFileTest, NumbersIgnoreTheLocale) {
+    ConversionOptions options;
+    options.jpgQuality = 1234567;
+    options.pageZoom = -42;
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    const std::string inC = readFile(folders.settingsPath);
+    testsupport::ScopedCommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    EXPECT_EQ(readFile(folders.settingsPath), inC);
+    EXPECT_NE(inC.find("JpgQuality=1234567\nJpgGray=0\nImageFormat=2\nPageZoom=-42\n"),
+              std::string::npos);
+    EXPECT_EQ(LoadConversionOptions(folders).jpgQuality, 1234567);
 }
 
 TEST_F(SettingsFileTest, SavingKeepsOtherSectionsAndKeyPlaces) {
