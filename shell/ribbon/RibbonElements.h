@@ -1,0 +1,60 @@
+// The widgets behind the ribbon's element kinds.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QSize>
+#include <QToolButton>
+
+namespace vexo {
+
+// A large button: the image over a label broken onto two lines between its words.
+class RibbonLargeButton : public QToolButton {
+    Q_OBJECT
+  public:
+    RibbonLargeButton(const QString& label, const QIcon& icon, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+};
+
+// A combo box whose open list the user may resize with a grip in its corner.
+class RibbonComboBox : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit RibbonComboBox(bool resizableDropDown, QWidget* parent = nullptr);
+    void showPopup() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void placeGrip(QWidget* popup);
+
+    bool resizable_;
+    QSize chosenPopupSize_;  // kept from the user's last resize
+};
+
+// An edit with spin buttons. Any text may be typed and stays as typed; the buttons and
+// the arrow keys step the leading number of the text within the range.
+class RibbonSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+  public:
+    RibbonSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+
+  signals:
+    // The text was typed or stepped (not when set by setText).
+    void textChangedByUser();
+
+  protected:
+    StepEnabled stepEnabled() const override;
+
+  private:
+    int minimum_;
+    int maximum_;
+};
+
+}  // namespace vexo
