@@ -237,7 +237,8 @@ void RibbonBar::wireElement(RibbonElementInfo& element) {
 
 void RibbonBar::addTabRowMenu(const RibbonTabRowMenuSpec& spec) {
     auto* button = new QToolButton(this);
-    button->setText(spec.label);
+    // The label with a down arrow: the button opens its menu.
+    button->setText(spec.label + QStringLiteral(" \u25BE"));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(kTabRowHeight - 3);

@@ -5,6 +5,9 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QSizeGrip>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
+#include <QStylePainter>
 #include <algorithm>
 
 #include "jobs/PageRange.h"
@@ -27,7 +30,14 @@ QString twoLineLabel(const QString& label) {
     return broken;
 }
 
+constexpr double kReferenceCharWidth = 7.0;
+
 }  // namespace
+
+int ScaledFieldWidth(const QWidget& field, int width) {
+    const double scale = std::max(1.0, field.fontMetrics().averageCharWidth() / kReferenceCharWidth);
+    return static_cast<int>(width * scale + 0.5);
+}
 
 RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QWidget* parent)
     : QToolButton(parent) {
@@ -42,7 +52,8 @@ RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QW
 QSize RibbonLargeButton::sizeHint() const {
     // Two text lines always, so every large button of a row has the same height.
     const QSize base = QToolButton::sizeHint();
-    const int twoLines = 32 + 2 * fontMetrics().height() + 10;
+    // Room below the label for the key tip that straddles the bottom edge.
+    const int twoLines = 32 + 2 * fontMetrics().height() + 14;
     return {std::max(base.width(), 44), std::max(base.height(), twoLines)};
 }
 
@@ -66,6 +77,26 @@ void RibbonComboBox::showPopup() {
     }
     if (chosenPopupSize_.isValid()) popup->resize(chosenPopupSize_);
     placeGrip(popup);
+}
+
+int RibbonComboBox::widthForTextArea(int textWidth) const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                           QSize(textWidth, fontMetrics().height()), this)
+        .width();
+}
+
+void RibbonComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void RibbonComboBox::placeGrip(QWidget* popup) {
@@ -108,6 +139,15 @@ void RibbonSpinEdit::stepBy(int steps) {
     lineEdit()->setText(QString::number(stepped));
     update();
     emit textChangedByUser();
+}
+
+int RibbonSpinEdit::widthForTextArea(int textWidth) const {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()
+        ->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(textWidth, fontMetrics().height()),
+                           this)
+        .width();
 }
 
 QValidator::State RibbonSpinEdit::validate(QString&, int&) const {

@@ -6,7 +6,13 @@
 #include <QSize>
 #include <QToolButton>
 
+class QWidget;
+
 namespace vexo {
+
+// Widths in the ribbon's tables are for the 96-dpi reference font (7 pixels to an average
+// character); a wider font widens them alike. Screen scaling comes on top through Qt.
+int ScaledFieldWidth(const QWidget& field, int width);
 
 // A large button: the image over a label broken onto two lines between its words.
 class RibbonLargeButton : public QToolButton {
@@ -22,9 +28,13 @@ class RibbonComboBox : public QComboBox {
   public:
     explicit RibbonComboBox(bool resizableDropDown, QWidget* parent = nullptr);
     void showPopup() override;
+    // The widget's width for a text area of the given width.
+    int widthForTextArea(int textWidth) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The chosen item's text is cut with an ellipsis where the box is too narrow.
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void placeGrip(QWidget* popup);
@@ -44,6 +54,7 @@ class RibbonSpinEdit : public QAbstractSpinBox {
     void setText(const QString& text);
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
+    int widthForTextArea(int textWidth) const;
 
   signals:
     // The text was typed or stepped (not when set by setText).

@@ -18,7 +18,7 @@ namespace vexo {
 namespace {
 
 QPoint bottomCentre(QWidget* widget, QWidget* window) {
-    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 2));
+    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 4));
 }
 
 // Small elements carry their tip at the left end, low on the element.

@@ -14,8 +14,6 @@ namespace vexo {
 namespace {
 
 constexpr int kSmallRowsPerColumn = 3;
-// Room the drop-down button or the spin buttons take beside a field's text area.
-constexpr int kFieldButtonWidth = 20;
 
 }  // namespace
 
@@ -93,21 +91,25 @@ QWidget* RibbonPanel::buildSmallElement(RibbonBuiltElement& element) {
         element.label = new QLabel(spec.label.trimmed(), holder);
         layout->addWidget(element.label);
     }
+    // The table's width is the text area's; the drop-down or spin buttons come beside it.
     QWidget* field = nullptr;
-    int buttonWidth = kFieldButtonWidth;
+    const int textWidth = ScaledFieldWidth(*holder, spec.width);
+    int width = textWidth;
     if (spec.kind == RibbonElementKind::ComboBox) {
         auto* combo = new RibbonComboBox(spec.resizableDropDown, holder);
         combo->addItems(spec.items);
+        width = combo->widthForTextArea(textWidth);
         field = combo;
     } else if (spec.kind == RibbonElementKind::SpinEdit) {
-        field = new RibbonSpinEdit(spec.spinMinimum, spec.spinMaximum, holder);
+        auto* spin = new RibbonSpinEdit(spec.spinMinimum, spec.spinMaximum, holder);
+        width = spin->widthForTextArea(textWidth);
+        field = spin;
     } else {
         auto* edit = new QLineEdit(holder);
         edit->setReadOnly(spec.readOnly);
         field = edit;
-        buttonWidth = 0;
     }
-    if (spec.width > 0) field->setFixedWidth(spec.width + buttonWidth);
+    if (spec.width > 0) field->setFixedWidth(width);
     if (element.label) element.label->setBuddy(field);
     layout->addWidget(field);
     element.control = field;
