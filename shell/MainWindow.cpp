@@ -137,7 +137,10 @@ void MainWindow::applyLook(int lookId) {
         QApplication::setStyle(QStyleFactory::create(look.styleName));
     QApplication::setPalette(look.palette);
     ribbon_->setColours(look.ribbon);
-    update();
+    // The widgets learn of the new palette through posted events: deliver them now and
+    // repaint the whole window while the wait cursor shows.
+    QCoreApplication::sendPostedEvents();
+    if (isVisible()) repaint();
     context_.settings.setLookId(lookId);
     QApplication::restoreOverrideCursor();
 }
