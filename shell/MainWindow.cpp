@@ -1,11 +1,13 @@
 #include "shell/MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
@@ -72,6 +74,13 @@ MainWindow::MainWindow(MainWindowContext context, JobView* view)
         showRecentFiles();
     });
     showRecentFiles();
+
+    // The accelerator: Ctrl+O sends Open PDF.
+    auto* openShortcut = new QAction(this);
+    openShortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openShortcut->setShortcutContext(Qt::WindowShortcut);
+    connect(openShortcut, &QAction::triggered, this, [this] { runCommand(command::kFileOpen); });
+    addAction(openShortcut);
 
     const QByteArray geometry = context_.settings.windowGeometry();
     if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(1000, 700);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "ProcessInfo.h"
 
@@ -72,8 +73,16 @@ void ShellTest::closeWindow() {
 void ShellTest::whenModalOpens(std::function<void(QWidget*)> inside) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, inside] {
+    // Gives up after a while, so a dialog that never opens does not leave it waiting.
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, inside, tries] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (++*tries > 500) {
+            ADD_FAILURE() << "no modal dialog opened";
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
         if (!modal || !modal->isVisible()) return;
         timer->stop();
         timer->deleteLater();
