@@ -86,16 +86,19 @@ HelpEndpoints AppSettings::helpEndpoints(const QString& programFolder) const {
     settings_->beginGroup(QStringLiteral("Help"));
     HelpEndpoints endpoints{
         settings_->value(QStringLiteral("OnlineHelp"), helpPage).toString(),
-        settings_->value(QStringLiteral("SupportEmail"),
-                         QStringLiteral("mailto:support@vexopdf.example"
-                                        "?subject=Vexo%20PDF%20to%20Html"))
+        settings_
+            ->value(QStringLiteral("SupportEmail"),
+                    QStringLiteral("mailto:support@vexopdf.example"
+                                   "?subject=Vexo%20PDF%20to%20Html"))
             .toString(),
-        settings_->value(QStringLiteral("CheckUpdate"),
-                         QStringLiteral("https://vexopdf.example/pdf-to-html/update"
-                                        "?from=RAR2Azuz"))
+        settings_
+            ->value(QStringLiteral("CheckUpdate"),
+                    QStringLiteral("https://vexopdf.example/pdf-to-html/update"
+                                   "?from=RAR2Azuz"))
             .toString(),
-        settings_->value(QStringLiteral("Homepage"),
-                         QStringLiteral("https://vexopdf.example/?from=RAR2Azuz"))
+        settings_
+            ->value(QStringLiteral("Homepage"),
+                    QStringLiteral("https://vexopdf.example/?from=RAR2Azuz"))
             .toString(),
     };
     settings_->endGroup();

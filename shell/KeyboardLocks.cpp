@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 
+// clang-format off
+// Xlib's macros (Bool, Status) clash with Qt's headers: it comes after them.
 #include <X11/XKBlib.h>
+// clang-format on
 
 namespace vexo {
 

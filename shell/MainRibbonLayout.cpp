@@ -86,12 +86,12 @@ MainRibbonLayout build() {
     jpgQuality.spinMaximum = 100;
 
     RibbonCategorySpec home{QStringLiteral("Home"), QStringLiteral("H"), {}};
-    home.panels.push_back({QStringLiteral("Home"),
-                           1,
-                           {button(kFileOpen, "Open PDF", 0, "O"), separator(),
-                            button(kFileRemove, "Remove", 1, "R"),
-                            button(kFileRemoveAll, "Remove All", 2, "A"), separator(),
-                            button(kFileConvertStart, "Start Convert", 3, "S")}});
+    home.panels.push_back(
+        {QStringLiteral("Home"),
+         1,
+         {button(kFileOpen, "Open PDF", 0, "O"), separator(), button(kFileRemove, "Remove", 1, "R"),
+          button(kFileRemoveAll, "Remove All", 2, "A"), separator(),
+          button(kFileConvertStart, "Start Convert", 3, "S")}});
     home.panels.push_back(
         {QStringLiteral("Options"),
          3,
@@ -105,13 +105,13 @@ MainRibbonLayout build() {
     layout.categories.push_back(home);
 
     RibbonCategorySpec help{QStringLiteral("Help"), QStringLiteral("E"), {}};
-    help.panels.push_back({QStringLiteral("Help"),
-                           8,
-                           {button(kOnlineHelp, "Online Help", 5, "O"),
-                            button(kSupportEmail, "Support Email", 6, "E"),
-                            button(kCheckUpdate, "Check Update", 7, "C"),
-                            button(kHomepage, "Homepage", 8, "H"), separator(),
-                            button(kAppAbout, "About", kAboutImage, "A")}});
+    help.panels.push_back(
+        {QStringLiteral("Help"),
+         8,
+         {button(kOnlineHelp, "Online Help", 5, "O"),
+          button(kSupportEmail, "Support Email", 6, "E"),
+          button(kCheckUpdate, "Check Update", 7, "C"), button(kHomepage, "Homepage", 8, "H"),
+          separator(), button(kAppAbout, "About", kAboutImage, "A")}});
     layout.categories.push_back(help);
 
     layout.styleMenu.id = kStyleMenu;
@@ -128,8 +128,7 @@ MainRibbonLayout build() {
         {kOutputPath, QStringLiteral("Set the Output File Path\nOutput Path")},
         {kOpenResult, QStringLiteral("Open the Result File or Folder\nOpen Result")},
         {kImageFormat, QStringLiteral("Set the Output File Image Format\nImage Format")},
-        {kJpgQuality,
-         QStringLiteral("Set the Output JPG File Quality(1% - 100%)\nJPG Quality")},
+        {kJpgQuality, QStringLiteral("Set the Output JPG File Quality(1% - 100%)\nJPG Quality")},
         {kJpgGray, QStringLiteral("JPG Gray Scale Mode\nJPG Gray Scale")},
         {kOutputMode, QStringLiteral("Set the Output File Mode\nOutput Mode")},
         {kTextEncoding, QStringLiteral("Set the Text Encoding\nText Encoding")},

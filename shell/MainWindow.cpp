@@ -111,8 +111,12 @@ void MainWindow::runCommand(int id) {
         openRecentFile(id - command::kFirstRecentFile);
     } else {
         switch (id) {
-            case command::kFileOpen: openPdfFiles(); break;
-            case command::kAppExit: close(); break;
+            case command::kFileOpen:
+                openPdfFiles();
+                break;
+            case command::kAppExit:
+                close();
+                break;
             case command::kAppAbout: {
                 AboutDialog about(this);
                 about.exec();
@@ -121,8 +125,11 @@ void MainWindow::runCommand(int id) {
             case command::kOnlineHelp:
             case command::kSupportEmail:
             case command::kCheckUpdate:
-            case command::kHomepage: openHelpEndpoint(id); break;
-            default: break;
+            case command::kHomepage:
+                openHelpEndpoint(id);
+                break;
+            default:
+                break;
         }
     }
     updateCommandStates();
@@ -178,10 +185,18 @@ void MainWindow::openHelpEndpoint(int id) {
     const HelpEndpoints endpoints = context_.settings.helpEndpoints(context_.programFolder);
     QString target;
     switch (id) {
-        case command::kOnlineHelp: target = endpoints.onlineHelp; break;
-        case command::kSupportEmail: target = endpoints.supportEmail; break;
-        case command::kCheckUpdate: target = endpoints.checkUpdate; break;
-        default: target = endpoints.homepage; break;
+        case command::kOnlineHelp:
+            target = endpoints.onlineHelp;
+            break;
+        case command::kSupportEmail:
+            target = endpoints.supportEmail;
+            break;
+        case command::kCheckUpdate:
+            target = endpoints.checkUpdate;
+            break;
+        default:
+            target = endpoints.homepage;
+            break;
     }
     // Failures are ignored.
     QDesktopServices::openUrl(QUrl(target));

@@ -31,7 +31,8 @@ OptionControls::OptionControls(RibbonBar& ribbon, ConversionOptions& options,
     : ribbon_(ribbon), options_(options), pickFolder_(std::move(pickFolder)) {}
 
 void OptionControls::showOptions() {
-    for (const ComboBinding& combo : kCombos) ribbon_.setComboIndex(combo.id, options_.*combo.field);
+    for (const ComboBinding& combo : kCombos)
+        ribbon_.setComboIndex(combo.id, options_.*combo.field);
     ribbon_.setEditText(command::kJpgQuality, QString::number(options_.jpgQuality));
     ribbon_.setComboIndex(command::kOutputPath, options_.outputPathChoice);
     showSavePath();
@@ -50,8 +51,8 @@ void OptionControls::showSavePath() {
 bool OptionControls::handlesCommand(int id) const {
     for (const ComboBinding& combo : kCombos)
         if (combo.id == id) return true;
-    return id == command::kOutputPath || id == command::kOpenResult ||
-           id == command::kJpgQuality || id == command::kJpgGray;
+    return id == command::kOutputPath || id == command::kOpenResult || id == command::kJpgQuality ||
+           id == command::kJpgGray;
 }
 
 void OptionControls::onCommand(int id) {

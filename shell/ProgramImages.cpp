@@ -10,9 +10,9 @@ namespace vexo {
 namespace {
 
 constexpr const char* kImageFiles[] = {
-    "00-open-pdf",     "01-remove",        "02-remove-all",  "03-start-convert",
-    "04-stop-convert", "05-online-help",   "06-support-email", "07-check-update",
-    "08-homepage",     "09-about",         "application",
+    "00-open-pdf",     "01-remove",      "02-remove-all",    "03-start-convert",
+    "04-stop-convert", "05-online-help", "06-support-email", "07-check-update",
+    "08-homepage",     "09-about",       "application",
 };
 
 QIcon iconNamed(const char* name) {

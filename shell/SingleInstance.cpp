@@ -1,13 +1,13 @@
 #include "shell/SingleInstance.h"
 
-#include <QDeadlineTimer>
-#include <QLocalSocket>
-#include <QThread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QThread>
 #include <cerrno>
 #include <cstdlib>
 
@@ -80,7 +80,8 @@ bool SingleInstance::askRunningInstanceToComeToFront(int waitMilliseconds) {
     socket.write(kRequest);
     if (!socket.waitForBytesWritten(kAnswerWaitMs)) return false;
     QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerWaitMs)) answer += socket.readAll();
+    while (!answer.contains('\n') && socket.waitForReadyRead(kAnswerWaitMs))
+        answer += socket.readAll();
     return answer == kAnswer;
 }
 

@@ -43,9 +43,14 @@ Answer terminalAnswer(int argc, char** argv) {
 
 int RunDesktopProgram(int argc, char** argv) {
     switch (terminalAnswer(argc, argv)) {
-        case Answer::Help: std::fputs(kUsage, stdout); return 0;
-        case Answer::Version: std::printf("VexoRAR2Azuz %s\n", kDesktopVersion); return 0;
-        case Answer::None: break;
+        case Answer::Help:
+            std::fputs(kUsage, stdout);
+            return 0;
+        case Answer::Version:
+            std::printf("VexoRAR2Azuz %s\n", kDesktopVersion);
+            return 0;
+        case Answer::None:
+            break;
     }
 
     QApplication app(argc, argv);
@@ -67,8 +72,8 @@ int RunDesktopProgram(int argc, char** argv) {
     ShellSession session;
 
     // The main window with the stored look, then shown and painted.
-    MainWindow window({session.options(), session.settings(), QString::fromStdString(
-                                                                   session.folders().programFolder)},
+    MainWindow window({session.options(), session.settings(),
+                       QString::fromStdString(session.folders().programFolder)},
                       new RecordingJobView);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,
                      &MainWindow::comeToFront);

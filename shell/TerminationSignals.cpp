@@ -1,9 +1,9 @@
 #include "shell/TerminationSignals.h"
 
-#include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <csignal>
 
 namespace vexo {

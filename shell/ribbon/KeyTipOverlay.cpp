@@ -54,7 +54,8 @@ void KeyTipOverlay::paintEvent(QPaintEvent*) {
         // Keep the badge inside the host.
         box.moveLeft(std::clamp(box.left(), 0, std::max(0, this->width() - width)));
         box.moveTop(std::clamp(box.top(), 0, std::max(0, this->height() - height)));
-        const QColor text = badge.enabled ? text_ : QColor(text_.red(), text_.green(), text_.blue(), 110);
+        const QColor text =
+            badge.enabled ? text_ : QColor(text_.red(), text_.green(), text_.blue(), 110);
         painter.setPen(QColor(90, 90, 90));
         painter.setBrush(face_);
         painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);

@@ -59,12 +59,13 @@ void RibbonMenuButton::paintEvent(QPaintEvent*) {
                          isEnabled() ? QIcon::Normal : QIcon::Disabled);
         x += iconSize_ + 8;
     }
-    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
+    painter.setPen(
+        colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QRect textRect(x, 0, width() - x - 4, height());
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, textRect.width());
-    style()->drawItemText(&painter, textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
-                          colours, isEnabled(), shown);
+    style()->drawItemText(&painter, textRect,
+                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, colours,
+                          isEnabled(), shown);
 }
 
 void RibbonMenuButton::enterEvent(QEnterEvent* event) {
@@ -81,8 +82,7 @@ void RibbonMenuButton::leaveEvent(QEvent* event) {
 
 RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& spec,
                                              const std::vector<QIcon>& images,
-                                             std::function<QString(int)> describe,
-                                             QWidget* parent)
+                                             std::function<QString(int)> describe, QWidget* parent)
     : QFrame(parent, Qt::Popup), spec_(spec), describe_(std::move(describe)) {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -132,8 +132,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& sp
 RibbonApplicationMenu::~RibbonApplicationMenu() = default;
 
 RibbonMenuButton* RibbonApplicationMenu::addEntry(QWidget* parent, const RibbonMenuItemSpec& item,
-                                                  const std::vector<QIcon>& images,
-                                                  int iconSize) {
+                                                  const std::vector<QIcon>& images, int iconSize) {
     const QIcon icon = item.image >= 0 && item.image < static_cast<int>(images.size())
                            ? images[static_cast<std::size_t>(item.image)]
                            : QIcon();
@@ -216,14 +215,21 @@ void RibbonApplicationMenu::popUp(const QPoint& globalTopLeft, bool withKeyTips)
 
 void RibbonApplicationMenu::showKeyTips() {
     std::vector<KeyTipBadge> badges;
-    auto add = [&](const Entry& entry) {
-        if (entry.keyTip.isEmpty()) return;
-        const QRect area = entry.button->geometry();
-        const QPoint corner = entry.button->mapTo(this, QPoint(area.height() / 2, area.height() - 4));
-        badges.push_back({entry.keyTip.toUpper(), corner, entry.button->isEnabled()});
-    };
-    for (const Entry& entry : entries_) add(entry);
-    for (const Entry& entry : recentEntries_) add(entry);
+    // An item's tip sits low on its image; a recent file's on its number.
+    for (const Entry& entry : entries_) {
+        if (entry.keyTip.isEmpty()) continue;
+        const int height = entry.button->height();
+        badges.push_back({entry.keyTip.toUpper(),
+                          entry.button->mapTo(this, QPoint(height / 2, height - 4)),
+                          entry.button->isEnabled()});
+    }
+    for (const Entry& entry : recentEntries_) {
+        const int digit = entry.button->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        badges.push_back(
+            {entry.keyTip,
+             entry.button->mapTo(this, QPoint(6 + digit / 2, entry.button->height() / 2)),
+             entry.button->isEnabled()});
+    }
     overlay_->showBadges(std::move(badges));
 }
 

@@ -178,8 +178,8 @@ void RibbonBar::setApplicationMenu(const RibbonApplicationMenuSpec& spec) {
 void RibbonBar::openApplicationMenu(bool withKeyTips) {
     if (!applicationMenu_) return;
     emit aboutToShowCommands();
-    applicationMenu_->popUp(applicationButton_->mapToGlobal(QPoint(0, applicationButton_->height())),
-                            withKeyTips);
+    applicationMenu_->popUp(
+        applicationButton_->mapToGlobal(QPoint(0, applicationButton_->height())), withKeyTips);
 }
 
 void RibbonBar::addCategory(const RibbonCategorySpec& spec) {
@@ -195,7 +195,8 @@ void RibbonBar::addCategory(const RibbonCategorySpec& spec) {
     pages_->addWidget(page);
     categoryPages_.push_back(page);
     for (int panel = 0; panel < static_cast<int>(page->panels().size()); ++panel) {
-        for (RibbonBuiltElement& built : page->panels()[static_cast<std::size_t>(panel)]->elements()) {
+        for (RibbonBuiltElement& built :
+             page->panels()[static_cast<std::size_t>(panel)]->elements()) {
             if (built.spec.kind == RibbonElementKind::Separator) continue;
             elements_.push_back({built.spec, category, panel, built.control, built.label});
         }
@@ -222,8 +223,8 @@ void RibbonBar::wireElement(RibbonElementInfo& element) {
                     [this, id] { emit commandTriggered(id); });
             break;
         case RibbonElementKind::SpinEdit:
-            connect(static_cast<RibbonSpinEdit*>(control), &RibbonSpinEdit::textChangedByUser,
-                    this, [this, id] { emit commandTriggered(id); });
+            connect(static_cast<RibbonSpinEdit*>(control), &RibbonSpinEdit::textChangedByUser, this,
+                    [this, id] { emit commandTriggered(id); });
             if (auto* edit = control->findChild<QLineEdit*>()) applyPrompt(edit, id);
             break;
         case RibbonElementKind::Edit:
@@ -254,9 +255,8 @@ void RibbonBar::addTabRowMenu(const RibbonTabRowMenuSpec& spec) {
         action->setData(entry.id);
         action->setStatusTip(description(entry.id));
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = entry.id] {
-            emit commandTriggered(id);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, id = entry.id] { emit commandTriggered(id); });
     }
     // The menu opens below the button, its right edge on the button's right edge.
     connect(button, &QToolButton::clicked, this, [this, button, menu] {
@@ -272,7 +272,8 @@ void RibbonBar::setColours(const RibbonColours& colours) {
     colours_ = colours;
     for (QToolButton* tab : tabs_) static_cast<RibbonTabButton*>(tab)->setColours(colours);
     if (applicationButton_)
-        static_cast<RibbonApplicationButton*>(applicationButton_)->setColour(colours.applicationButton);
+        static_cast<RibbonApplicationButton*>(applicationButton_)
+            ->setColour(colours.applicationButton);
     for (RibbonCategoryPage* page : categoryPages_) page->setColours(colours);
     for (const TabRowMenu& menu : tabRowMenus_) {
         QPalette palette = menu.button->palette();

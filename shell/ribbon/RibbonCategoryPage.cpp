@@ -62,7 +62,8 @@ void RibbonCategoryPage::fitPanels() {
     std::vector<int> open(panels_.size()), closed(panels_.size());
     int needed = 0;
     for (int i = 0; i < count; ++i) {
-        open[static_cast<std::size_t>(i)] = panels_[static_cast<std::size_t>(i)]->sizeHint().width();
+        open[static_cast<std::size_t>(i)] =
+            panels_[static_cast<std::size_t>(i)]->sizeHint().width();
         closed[static_cast<std::size_t>(i)] =
             foldButtons_[static_cast<std::size_t>(i)]->sizeHint().width();
         needed += open[static_cast<std::size_t>(i)] + row_->spacing();

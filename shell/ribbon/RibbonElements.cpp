@@ -35,7 +35,8 @@ constexpr double kReferenceCharWidth = 7.0;
 }  // namespace
 
 int ScaledFieldWidth(const QWidget& field, int width) {
-    const double scale = std::max(1.0, field.fontMetrics().averageCharWidth() / kReferenceCharWidth);
+    const double scale =
+        std::max(1.0, field.fontMetrics().averageCharWidth() / kReferenceCharWidth);
     return static_cast<int>(width * scale + 0.5);
 }
 
@@ -83,8 +84,8 @@ int RibbonComboBox::widthForTextArea(int textWidth) const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     return style()
-        ->sizeFromContents(QStyle::CT_ComboBox, &option,
-                           QSize(textWidth, fontMetrics().height()), this)
+        ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, fontMetrics().height()),
+                           this)
         .width();
 }
 
@@ -95,7 +96,8 @@ void RibbonComboBox::paintEvent(QPaintEvent*) {
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+    option.currentText =
+        fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
@@ -103,8 +105,8 @@ void RibbonComboBox::placeGrip(QWidget* popup) {
     auto* grip = popup->findChild<QSizeGrip*>(QString(), Qt::FindDirectChildrenOnly);
     if (!grip) return;
     const QSize size = grip->sizeHint();
-    grip->setGeometry(popup->width() - size.width(), popup->height() - size.height(),
-                      size.width(), size.height());
+    grip->setGeometry(popup->width() - size.width(), popup->height() - size.height(), size.width(),
+                      size.height());
     grip->raise();
     grip->show();
 }
@@ -150,9 +152,7 @@ int RibbonSpinEdit::widthForTextArea(int textWidth) const {
         .width();
 }
 
-QValidator::State RibbonSpinEdit::validate(QString&, int&) const {
-    return QValidator::Acceptable;
-}
+QValidator::State RibbonSpinEdit::validate(QString&, int&) const { return QValidator::Acceptable; }
 
 QAbstractSpinBox::StepEnabled RibbonSpinEdit::stepEnabled() const {
     if (!isEnabled()) return StepNone;

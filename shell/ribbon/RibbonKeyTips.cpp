@@ -21,6 +21,11 @@ QPoint bottomCentre(QWidget* widget, QWidget* window) {
     return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 4));
 }
 
+// Tabs and the tab-row buttons carry their tip on their bottom edge.
+QPoint belowCentre(QWidget* widget, QWidget* window) {
+    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() + 2));
+}
+
 // Small elements carry their tip at the left end, low on the element.
 QPoint leftEnd(QWidget* widget, QWidget* window) {
     return widget->mapTo(window, QPoint(8, widget->height() - 3));
@@ -54,14 +59,14 @@ void RibbonKeyTips::showTabs() {
     std::vector<Target> targets;
     if (bar_.applicationButton_ && !bar_.applicationKeyTip_.isEmpty()) {
         targets.push_back({bar_.applicationKeyTip_, bar_.applicationButton_,
-                           bottomCentre(bar_.applicationButton_, window), true, [this] {
+                           belowCentre(bar_.applicationButton_, window), true, [this] {
                                hide();
                                bar_.openApplicationMenu(true);
                            }});
     }
     for (std::size_t i = 0; i < bar_.tabs_.size(); ++i) {
         const int category = static_cast<int>(i);
-        targets.push_back({bar_.tabKeyTips_[i], bar_.tabs_[i], bottomCentre(bar_.tabs_[i], window),
+        targets.push_back({bar_.tabKeyTips_[i], bar_.tabs_[i], belowCentre(bar_.tabs_[i], window),
                            true, [this, category] {
                                bar_.setCurrentCategory(category);
                                showCategory(category);
@@ -69,12 +74,11 @@ void RibbonKeyTips::showTabs() {
     }
     for (const RibbonBar::TabRowMenu& menu : bar_.tabRowMenus_) {
         QToolButton* button = menu.button;
-        targets.push_back({menu.spec.keyTip, button, bottomCentre(button, window), true,
-                           [this, button] {
-                               hide();
-                               QMetaObject::invokeMethod(button, &QAbstractButton::click,
-                                                         Qt::QueuedConnection);
-                           }});
+        targets.push_back(
+            {menu.spec.keyTip, button, belowCentre(button, window), true, [this, button] {
+                 hide();
+                 QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+             }});
     }
     level_ = Level::Tabs;
     show(std::move(targets));

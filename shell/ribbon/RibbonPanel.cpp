@@ -49,10 +49,10 @@ RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& 
             }
             case RibbonElementKind::LargeButton: {
                 closeColumn();
-                const QIcon icon = elementSpec.image >= 0 &&
-                                           elementSpec.image < static_cast<int>(images.size())
-                                       ? images[static_cast<std::size_t>(elementSpec.image)]
-                                       : QIcon();
+                const QIcon icon =
+                    elementSpec.image >= 0 && elementSpec.image < static_cast<int>(images.size())
+                        ? images[static_cast<std::size_t>(elementSpec.image)]
+                        : QIcon();
                 auto* button = new RibbonLargeButton(elementSpec.label, icon, this);
                 element.control = button;
                 row->addWidget(button, 0, Qt::AlignTop);
@@ -158,7 +158,9 @@ void RibbonSeparator::paintEvent(QPaintEvent*) {
     const int x = width() / 2;
     painter.setPen(colour_);
     painter.drawLine(x, 2, x, height() - 3);
-    painter.setPen(colour_.lighter(160));
+    QColor highlight = Qt::white;
+    highlight.setAlpha(110);
+    painter.setPen(highlight);
     painter.drawLine(x + 1, 2, x + 1, height() - 3);
 }
 

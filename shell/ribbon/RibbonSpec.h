@@ -82,14 +82,14 @@ struct RibbonApplicationMenuSpec {
 
 // The ribbon's own colours; everything else follows the widget palette.
 struct RibbonColours {
-    QColor tabRow;          // behind the application button and the tabs
-    QColor tabText;         // the tab labels and the tab-row buttons
-    QColor panelArea;       // behind the panels (top of a gradient)
-    QColor panelAreaLow;    // bottom of the gradient
-    QColor panelBorder;     // the panels' frames and the separators
-    QColor captionText;     // the panels' captions and the current tab's label
-    QColor captionBand;     // behind the panels' captions
-    QColor selectedTab;     // the current tab's face
+    QColor tabRow;        // behind the application button and the tabs
+    QColor tabText;       // the tab labels and the tab-row buttons
+    QColor panelArea;     // behind the panels (top of a gradient)
+    QColor panelAreaLow;  // bottom of the gradient
+    QColor panelBorder;   // the panels' frames and the separators
+    QColor captionText;   // the panels' captions and the current tab's label
+    QColor captionBand;   // behind the panels' captions
+    QColor selectedTab;   // the current tab's face
     QColor applicationButton;
     QColor keyTipBadge;
     QColor keyTipText;

@@ -1,12 +1,13 @@
 // The sources of the add sequence: the open dialog (Ctrl+O), drops and the recent-file
 // list hand their paths in order to the view, with the source's filter kind.
+#include <sys/stat.h>
+
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
-#include <sys/stat.h>
 
 #include "ShellFixture.h"
 #include "shell/AddSources.h"
@@ -28,7 +29,7 @@ TEST(AddSources, EachSourceHasItsFilter) {
         bool openDialog;
         bool drop;
     } cases[] = {
-        {"/d/report.pdf", true, true},   {"/d/Report.PDF", true, true},
+        {"/d/report.pdf", true, true},    {"/d/Report.PDF", true, true},
         {"/d/notes.oldpdf", false, true}, {"/d/notes.pdf.txt", false, false},
         {"/d/pdf", false, true},          {"/d.pdf/readme", false, false},
         {"/d/a.b.Pdf", true, true},       {"/d/.pdf", true, true},
@@ -108,7 +109,8 @@ TEST_F(ShellTest, RecentFilesAreNumberedAndAddTheirFile) {
     EXPECT_EQ(recent[9], made[2]);
 
     std::vector<QString> shown;
-    for (QAbstractButton* entry : ribbon().applicationMenu()->entries()) shown.push_back(entry->text());
+    for (QAbstractButton* entry : ribbon().applicationMenu()->entries())
+        shown.push_back(entry->text());
     ASSERT_EQ(shown.size(), 4u + 10u);  // Open PDF, Start Convert, About, Exit, the files
     EXPECT_EQ(shown[4], "&1 file5.pdf");
     EXPECT_EQ(shown[13], "1&0 file2.pdf");

@@ -25,7 +25,8 @@ TEST_F(ShellTest, AltThenHomeThenRemoveRunsRemove) {
     QTest::keyClick(window.get(), Qt::Key_H);
     EXPECT_EQ(tips.level(), Level::Category);
     EXPECT_EQ(ribbon().currentCategory(), 0);
-    EXPECT_EQ(tips.shownTips(), QStringList({"O", "R", "A", "S", "E", "P", "M", "T", "Z", "F", "Q", "G"}));
+    EXPECT_EQ(tips.shownTips(),
+              QStringList({"O", "R", "A", "S", "E", "P", "M", "T", "Z", "F", "Q", "G"}));
 
     QTest::keyClick(window.get(), Qt::Key_R);
     EXPECT_EQ(tips.level(), Level::Off);

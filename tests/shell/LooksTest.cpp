@@ -44,8 +44,9 @@ TEST_F(ShellTest, BlackStyleIsStoredAtOnceAndUsedAtTheNextStart) {
     black->trigger();
     EXPECT_EQ(window->lookId(), 216);
     EXPECT_EQ(markedStyles(ribbon()), QStringList({"B&lack Style"}));
-    EXPECT_EQ(QSettings(home->appSettingsFile(), QSettings::IniFormat).value("ApplicationLook").toInt(),
-              216);
+    EXPECT_EQ(
+        QSettings(home->appSettingsFile(), QSettings::IniFormat).value("ApplicationLook").toInt(),
+        216);
     // Dark with light text, the list area included.
     const QPalette dark = QApplication::palette();
     EXPECT_NE(dark.color(QPalette::Window), blueWindow);

@@ -1,10 +1,11 @@
 // The option controls edit the options at once, by their command and update rules.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <sys/stat.h>
 
 #include "ShellFixture.h"
 #include "jobs/ConversionOptions.h"
@@ -28,9 +29,12 @@ TEST_F(ShellTest, EachOptionCommandWritesItsField) {
     startWindow();
     ConversionOptions& options = session->options();
     const ComboCase cases[] = {
-        {32784, 2, &ConversionOptions::conversionMode}, {32784, 0, &ConversionOptions::conversionMode},
-        {32785, 17, &ConversionOptions::textEncoding},  {32786, 7, &ConversionOptions::pageZoom},
-        {32781, 3, &ConversionOptions::imageFormat},    {32781, 1, &ConversionOptions::imageFormat},
+        {32784, 2, &ConversionOptions::conversionMode},
+        {32784, 0, &ConversionOptions::conversionMode},
+        {32785, 17, &ConversionOptions::textEncoding},
+        {32786, 7, &ConversionOptions::pageZoom},
+        {32781, 3, &ConversionOptions::imageFormat},
+        {32781, 1, &ConversionOptions::imageFormat},
     };
     for (const ComboCase& c : cases) {
         SCOPED_TRACE(c.id);
@@ -93,7 +97,8 @@ TEST_F(ShellTest, JpgQualityTakesTheLeadingNumberOfTheText) {
     const struct {
         const char* typed;
         int stored;
-    } cases[] = {{"85", 85}, {"abc", 0}, {" 42%", 42}, {"250", 250}, {"-7", -7}, {"", 0}, {"9x9", 9}};
+    } cases[] = {{"85", 85}, {"abc", 0}, {" 42%", 42}, {"250", 250},
+                 {"-7", -7}, {"", 0},    {"9x9", 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         edit->selectAll();

@@ -92,7 +92,8 @@ TEST_F(ShellTest, RibbonHoldsTheElementsInOrder) {
 
     // The application menu: its items, then Exit at the bottom.
     std::vector<QString> entries;
-    for (QAbstractButton* entry : ribbon().applicationMenu()->entries()) entries.push_back(entry->text());
+    for (QAbstractButton* entry : ribbon().applicationMenu()->entries())
+        entries.push_back(entry->text());
     EXPECT_EQ(entries, (std::vector<QString>{"Open PDF", "Start Convert", "About", "Exit"}));
 
     // The "Style" menu: 215 to 218, in order.
@@ -107,7 +108,8 @@ TEST_F(ShellTest, TooltipsAndStatusBarShowThePrompts) {
     startWindow();
     QWidget* remove = ribbon().control(32771);
     EXPECT_EQ(remove->toolTip(), "<b>Remove</b><br>Remove PDF File from List");
-    EXPECT_EQ(ribbon().control(32786)->toolTip(), "<b>Zoom Rate</b><br>Set the Output File Zoom Rate");
+    EXPECT_EQ(ribbon().control(32786)->toolTip(),
+              "<b>Zoom Rate</b><br>Set the Output File Zoom Rate");
     EXPECT_EQ(window->statusPanes().messageText(), "Ready");
 
     QEvent enter(QEvent::Enter);

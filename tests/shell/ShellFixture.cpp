@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -43,9 +43,7 @@ TemporaryHome::TemporaryHome() {
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
 }
 
-void ShellTest::SetUp() {
-    home = std::make_unique<TemporaryHome>();
-}
+void ShellTest::SetUp() { home = std::make_unique<TemporaryHome>(); }
 
 void ShellTest::TearDown() {
     window.reset();

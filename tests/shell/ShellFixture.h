@@ -27,7 +27,9 @@ class TemporaryHome {
     TemporaryHome();
     const std::string& path() const { return dir_.path(); }
     std::string configFolder() const { return dir_.path() + "config/"; }
-    std::string settingsIni() const { return configFolder() + "VexoPDF/Vexo PDF to Html/Settings.ini"; }
+    std::string settingsIni() const {
+        return configFolder() + "VexoPDF/Vexo PDF to Html/Settings.ini";
+    }
     QString appSettingsFile() const {
         return QString::fromStdString(configFolder() + "VexoPDF/Vexo PDF to Html.conf");
     }

@@ -1,14 +1,14 @@
 // The real program in its own processes: the terminal answers, one instance per user (two
 // real starts), a socket left behind by a crash, and the options written at exit.
-#include <QLocalSocket>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTest>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
 #include <cstring>
 
 #include "ShellFixture.h"
@@ -22,7 +22,8 @@ constexpr int kLongWaitMs = 60000;  // sanitizer builds on a loaded machine star
 class StartUpTest : public ShellTest {
   protected:
     QString socketPath() const {
-        return QString::fromStdString(home->path()) + QStringLiteral("run/VexoRAR2Azuz-%1.socket").arg(::getuid());
+        return QString::fromStdString(home->path()) +
+               QStringLiteral("run/VexoRAR2Azuz-%1.socket").arg(::getuid());
     }
 
     std::unique_ptr<QProcess> start(const QStringList& arguments = {}) {
@@ -42,7 +43,8 @@ class StartUpTest : public ShellTest {
         if (!socket.waitForConnected(1000)) return false;
         socket.write("raise\n");
         QByteArray answer;
-        while (!answer.contains('\n') && socket.waitForReadyRead(kLongWaitMs)) answer += socket.readAll();
+        while (!answer.contains('\n') && socket.waitForReadyRead(kLongWaitMs))
+            answer += socket.readAll();
         return answer == "ok\n";
     }
 
@@ -91,8 +93,9 @@ TEST_F(StartUpTest, SecondStartBringsTheFirstForwardAndEnds) {
     endNormally(*first);
     // The options are written at exit, every key.
     const std::string written = testsupport::readFile(home->settingsIni());
-    for (const char* key : {"ConversionMode=1", "OutputPath=0", "OpenResult=1", "JpgQuality=70",
-                            "JpgGray=0", "ImageFormat=2", "PageZoom=2", "TextEncoding=0", "SavePath="})
+    for (const char* key :
+         {"ConversionMode=1", "OutputPath=0", "OpenResult=1", "JpgQuality=70", "JpgGray=0",
+          "ImageFormat=2", "PageZoom=2", "TextEncoding=0", "SavePath="})
         EXPECT_NE(written.find(key), std::string::npos) << key;
 }
 
