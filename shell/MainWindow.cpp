@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -83,7 +84,13 @@ MainWindow::MainWindow(MainWindowContext context, JobView* view)
     addAction(openShortcut);
 
     const QByteArray geometry = context_.settings.windowGeometry();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(1000, 700);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        // First start: a comfortable size that the screen can hold.
+        QSize size(1000, 700);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableSize() * 0.95);
+        resize(size.expandedTo(minimumSize()));
+    }
     updateCommandStates();
 }
 

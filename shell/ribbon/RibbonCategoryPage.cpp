@@ -38,6 +38,12 @@ bool RibbonCategoryPage::isFolded(int panel) const {
            folded_[static_cast<std::size_t>(panel)];
 }
 
+RibbonLargeButton* RibbonCategoryPage::foldButton(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(foldButtons_.size())
+               ? foldButtons_[static_cast<std::size_t>(panel)]
+               : nullptr;
+}
+
 void RibbonCategoryPage::setColours(const RibbonColours& colours) {
     for (RibbonPanel* panel : panels_) panel->setColours(colours);
 }

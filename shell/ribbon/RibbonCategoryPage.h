@@ -24,6 +24,8 @@ class RibbonCategoryPage : public QWidget {
 
     const std::vector<RibbonPanel*>& panels() const { return panels_; }
     bool isFolded(int panel) const;
+    // The button a folded panel shows in its place.
+    RibbonLargeButton* foldButton(int panel) const;
     void setColours(const RibbonColours& colours);
     QSize minimumSizeHint() const override;
 

@@ -7,6 +7,7 @@
 #include <QSizeGrip>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <algorithm>
 
@@ -44,7 +45,7 @@ RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QW
     : QToolButton(parent) {
     setText(twoLineLabel(label));
     setIcon(icon);
-    setIconSize(QSize(32, 32));
+    setIconSize(QSize(kImageSize, kImageSize));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
@@ -52,10 +53,26 @@ RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QW
 
 QSize RibbonLargeButton::sizeHint() const {
     // Two text lines always, so every large button of a row has the same height.
-    const QSize base = QToolButton::sizeHint();
-    // Room below the label for the key tip that straddles the bottom edge.
-    const int twoLines = 32 + 2 * fontMetrics().height() + 14;
-    return {std::max(base.width(), 44), std::max(base.height(), twoLines)};
+    const QFontMetrics metrics = fontMetrics();
+    int textWidth = 0;
+    for (const QString& line : text().split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    return {std::max(textWidth + 12, kImageSize + 12),
+            4 + kImageSize + 2 + 2 * metrics.height() + kKeyTipRoom};
+}
+
+void RibbonLargeButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    if (isEnabled() && (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken |
+                                        QStyle::State_On | QStyle::State_HasFocus)))
+        painter.drawPrimitive(QStyle::PE_PanelButtonTool, option);
+    const QRect image((width() - kImageSize) / 2, 4, kImageSize, kImageSize);
+    icon().paint(&painter, image, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect label(2, image.bottom() + 3, width() - 4, 2 * fontMetrics().height());
+    painter.drawItemText(label, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
 }
 
 RibbonComboBox::RibbonComboBox(bool resizableDropDown, QWidget* parent)

@@ -14,12 +14,20 @@ namespace vexo {
 // character); a wider font widens them alike. Screen scaling comes on top through Qt.
 int ScaledFieldWidth(const QWidget& field, int width);
 
-// A large button: the image over a label broken onto two lines between its words.
+// A large button: the image at the top, under it the label broken onto two lines between
+// its words, and room at the foot for a key tip.
 class RibbonLargeButton : public QToolButton {
     Q_OBJECT
   public:
+    static constexpr int kImageSize = 32;
+    // Height kept free at the foot of the button for its key tip.
+    static constexpr int kKeyTipRoom = 12;
+
     RibbonLargeButton(const QString& label, const QIcon& icon, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A combo box whose open list the user may resize with a grip in its corner.

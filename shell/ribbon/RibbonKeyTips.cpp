@@ -12,13 +12,15 @@
 #include "shell/ribbon/KeyTipOverlay.h"
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/ribbon/RibbonCategoryPage.h"
+#include "shell/ribbon/RibbonElements.h"
 
 namespace vexo {
 
 namespace {
 
+// Large buttons keep room at their foot for it.
 QPoint bottomCentre(QWidget* widget, QWidget* window) {
-    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 4));
+    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 5));
 }
 
 // Tabs and the tab-row buttons carry their tip on their bottom edge.
@@ -112,6 +114,20 @@ void RibbonKeyTips::showCategory(int category) {
                                        own->selectAll();
                                }
                            }});
+    }
+    // A folded panel's button has a tip of its own: "Y" and the caption's first letter.
+    if (RibbonCategoryPage* page = bar_.categoryPage(category)) {
+        for (int panel = 0; panel < static_cast<int>(page->panels().size()); ++panel) {
+            if (!page->isFolded(panel)) continue;
+            QAbstractButton* fold = page->foldButton(panel);
+            const QString caption = fold->text().simplified();
+            targets.push_back({QStringLiteral("Y") + caption.left(1).toUpper(), fold,
+                               bottomCentre(fold, window), true, [this, fold] {
+                                   hide();
+                                   QMetaObject::invokeMethod(fold, &QAbstractButton::click,
+                                                             Qt::QueuedConnection);
+                               }});
+        }
     }
     level_ = Level::Category;
     show(std::move(targets));

@@ -9,6 +9,8 @@
 #include "ShellFixture.h"
 #include "shell/ribbon/RibbonApplicationMenu.h"
 #include "shell/ribbon/RibbonBar.h"
+#include "shell/ribbon/RibbonElements.h"
+#include "shell/ribbon/RibbonPanel.h"
 
 namespace vexo::shelltest {
 namespace {
@@ -133,6 +135,41 @@ TEST_F(ShellTest, WindowHasItsTitleMinimumSizeAndIcon) {
     EXPECT_GE(window->width(), 800);
     EXPECT_GE(window->height(), 600);
     EXPECT_TRUE(window->acceptDrops());
+}
+
+TEST_F(ShellTest, PanelsFoldWhenTheWindowIsNarrow) {
+    startWindow();
+    RibbonCategoryPage* home = ribbon().categoryPage(0);
+    window->resize(1800, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(home->isFolded(0));
+    EXPECT_FALSE(home->isFolded(1));
+
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    // Whatever shows fits: no panel runs past the right edge.
+    for (int panel = 0; panel < 2; ++panel) {
+        QWidget* shown = home->isFolded(panel) ? static_cast<QWidget*>(home->foldButton(panel))
+                                               : home->panels()[static_cast<std::size_t>(panel)];
+        EXPECT_TRUE(shown->isVisible()) << panel;
+        EXPECT_LE(shown->geometry().right(), home->width()) << panel;
+    }
+    if (!home->isFolded(1)) GTEST_SKIP() << "the font is narrow enough for every panel";
+
+    // The folded panel opens below its button, whole, and comes back when it closes.
+    RibbonPanel* options = home->panels()[1];
+    home->foldButton(1)->click();
+    QWidget* popup = options->window();
+    ASSERT_NE(popup, window.get());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(ribbon().control(32785)->isVisible());
+    popup->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(options->parentWidget(), home);
+    EXPECT_FALSE(options->isVisible());
+    window->resize(1800, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(options->isVisible());
 }
 
 }  // namespace
