@@ -1,6 +1,8 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +29,33 @@ constexpr const char* kUsage =
     "  -h, --help     show this help and exit\n"
     "  -v, --version  show the version and exit\n";
 
+// Reports the main window's first paint, once it is done.
+class FirstPaintWatch : public QObject {
+  public:
+    FirstPaintWatch(QWidget& window, std::function<void(QWidget&)> report)
+        : window_(window), report_(std::move(report)) {
+        if (report_) qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !reported_ && widget &&
+            widget->window() == &window_) {
+            reported_ = true;
+            qApp->removeEventFilter(this);
+            // Runs once the paint of the whole window this belongs to is done.
+            QTimer::singleShot(0, &window_, [this] { report_(window_); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& window_;
+    std::function<void(QWidget&)> report_;
+    bool reported_ = false;
+};
+
 enum class Answer { None, Help, Version };
 
 Answer terminalAnswer(int argc, char** argv) {
@@ -41,7 +70,7 @@ Answer terminalAnswer(int argc, char** argv) {
 
 }  // namespace
 
-int RunDesktopProgram(int argc, char** argv) {
+int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     switch (terminalAnswer(argc, argv)) {
         case Answer::Help:
             std::fputs(kUsage, stdout);
@@ -77,10 +106,14 @@ int RunDesktopProgram(int argc, char** argv) {
                       new RecordingJobView);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,
                      &MainWindow::comeToFront);
-    TerminationSignals termination([] {
+    // The desktop session ending, or a signal to end, closes the window as Exit does.
+    auto endLikeExit = [] {
         QApplication::closeAllWindows();
         QCoreApplication::quit();
-    });
+    };
+    TerminationSignals termination(endLikeExit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, endLikeExit);
+    FirstPaintWatch watch(window, hooks.firstPainted);
     window.show();
 
     const int status = app.exec();

@@ -58,6 +58,8 @@ void ShellTest::startWindow() {
         MainWindowContext{session->options(), session->settings(),
                           QString::fromStdString(session->folders().programFolder)},
         view);
+    // Wide enough for every ribbon panel whatever the offscreen screen's size.
+    window->resize(1400, 800);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
