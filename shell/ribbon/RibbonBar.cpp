@@ -301,8 +301,8 @@ void RibbonBar::setCommandEnabled(int id, bool enabled) {
 }
 
 bool RibbonBar::isCommandEnabled(int id) const {
-    for (const RibbonElementInfo* element : elementsWithId(id))
-        return element->control->isEnabled();
+    const std::vector<const RibbonElementInfo*> found = elementsWithId(id);
+    if (!found.empty()) return found.front()->control->isEnabled();
     return applicationMenu_ && applicationMenu_->isCommandEnabled(id);
 }
 
