@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 namespace vexo {
 

@@ -19,45 +19,45 @@ QStringList labelsOf(std::span<const OptionChoice> choices) {
     return labels;
 }
 
-RibbonElementSpec button(int id, const char* label, int image, const char* keyTip) {
-    RibbonElementSpec spec;
-    spec.kind = Kind::LargeButton;
-    spec.id = id;
-    spec.label = QString::fromUtf8(label);
-    spec.image = image;
-    spec.keyTip = QString::fromUtf8(keyTip);
-    return spec;
+RibbonElementDef button(int id, const char* label, int image, const char* keyTip) {
+    RibbonElementDef def;
+    def.kind = Kind::LargeButton;
+    def.id = id;
+    def.label = QString::fromUtf8(label);
+    def.image = image;
+    def.keyTip = QString::fromUtf8(keyTip);
+    return def;
 }
 
-RibbonElementSpec checkBox(int id, const char* label, const char* keyTip) {
-    RibbonElementSpec spec;
-    spec.kind = Kind::CheckBox;
-    spec.id = id;
-    spec.label = QString::fromUtf8(label);
-    spec.keyTip = QString::fromUtf8(keyTip);
-    return spec;
+RibbonElementDef checkBox(int id, const char* label, const char* keyTip) {
+    RibbonElementDef def;
+    def.kind = Kind::CheckBox;
+    def.id = id;
+    def.label = QString::fromUtf8(label);
+    def.keyTip = QString::fromUtf8(keyTip);
+    return def;
 }
 
-RibbonElementSpec comboBox(int id, const char* label, int width, const char* keyTip,
-                           std::span<const OptionChoice> items, bool resizable = false) {
-    RibbonElementSpec spec;
-    spec.kind = Kind::ComboBox;
-    spec.id = id;
-    spec.label = QString::fromUtf8(label);
-    spec.width = width;
-    spec.keyTip = QString::fromUtf8(keyTip);
-    spec.items = labelsOf(items);
-    spec.resizableDropDown = resizable;
-    return spec;
+RibbonElementDef comboBox(int id, const char* label, int width, const char* keyTip,
+                          std::span<const OptionChoice> items, bool resizable = false) {
+    RibbonElementDef def;
+    def.kind = Kind::ComboBox;
+    def.id = id;
+    def.label = QString::fromUtf8(label);
+    def.width = width;
+    def.keyTip = QString::fromUtf8(keyTip);
+    def.items = labelsOf(items);
+    def.resizableDropDown = resizable;
+    return def;
 }
 
-RibbonElementSpec separator() { return {}; }
+RibbonElementDef separator() { return {}; }
 
 MainRibbonLayout build() {
     using namespace command;
     MainRibbonLayout layout;
 
-    RibbonApplicationMenuSpec& menu = layout.applicationMenu;
+    RibbonApplicationMenuDef& menu = layout.applicationMenu;
     menu.image = kApplicationButtonImage;
     menu.keyTip = QStringLiteral("f");
     menu.toolTip = QStringLiteral("Vexo PDF to Html");
@@ -70,13 +70,13 @@ MainRibbonLayout build() {
     menu.recentFileIdCount = kRecentFileCount;
     menu.bottomItems = {{kAppExit, QStringLiteral("Exit"), 2, QString()}};
 
-    RibbonElementSpec outputFolder;
+    RibbonElementDef outputFolder;
     outputFolder.kind = Kind::Edit;
     outputFolder.id = kOutputFolderEdit;
     outputFolder.width = 207;
     outputFolder.readOnly = true;
 
-    RibbonElementSpec jpgQuality;
+    RibbonElementDef jpgQuality;
     jpgQuality.kind = Kind::SpinEdit;
     jpgQuality.id = kJpgQuality;
     jpgQuality.label = QStringLiteral("JPG Quality(%):");
@@ -85,7 +85,7 @@ MainRibbonLayout build() {
     jpgQuality.spinMinimum = 1;
     jpgQuality.spinMaximum = 100;
 
-    RibbonCategorySpec home{QStringLiteral("Home"), QStringLiteral("H"), {}};
+    RibbonCategoryDef home{QStringLiteral("Home"), QStringLiteral("H"), {}};
     home.panels.push_back(
         {QStringLiteral("Home"),
          1,
@@ -104,7 +104,7 @@ MainRibbonLayout build() {
           checkBox(kJpgGray, "JPG Gray Scale", "G")}});
     layout.categories.push_back(home);
 
-    RibbonCategorySpec help{QStringLiteral("Help"), QStringLiteral("E"), {}};
+    RibbonCategoryDef help{QStringLiteral("Help"), QStringLiteral("E"), {}};
     help.panels.push_back(
         {QStringLiteral("Help"),
          8,

@@ -6,14 +6,14 @@
 #include <QString>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 namespace vexo {
 
 struct MainRibbonLayout {
-    RibbonApplicationMenuSpec applicationMenu;
-    std::vector<RibbonCategorySpec> categories;
-    RibbonTabRowMenuSpec styleMenu;
+    RibbonApplicationMenuDef applicationMenu;
+    std::vector<RibbonCategoryDef> categories;
+    RibbonTabRowMenuDef styleMenu;
     QMap<int, QString> prompts;  // "description\ntitle"
 };
 

@@ -101,7 +101,7 @@ void MainWindow::buildRibbon() {
     ribbon_->setImages(RibbonImages());
     ribbon_->setPrompts(layout.prompts);
     ribbon_->setApplicationMenu(layout.applicationMenu);
-    for (const RibbonCategorySpec& category : layout.categories) ribbon_->addCategory(category);
+    for (const RibbonCategoryDef& category : layout.categories) ribbon_->addCategory(category);
     ribbon_->addTabRowMenu(layout.styleMenu);
     // Re-applied now that the ribbon's parts exist.
     ribbon_->setColours(looks_.lookFor(lookId_).ribbon);

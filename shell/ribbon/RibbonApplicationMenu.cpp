@@ -80,10 +80,10 @@ void RibbonMenuButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
-RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& spec,
+RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuDef& def,
                                              const std::vector<QIcon>& images,
                                              std::function<QString(int)> describe, QWidget* parent)
-    : QFrame(parent, Qt::Popup), spec_(spec), describe_(std::move(describe)) {
+    : QFrame(parent, Qt::Popup), def_(def), describe_(std::move(describe)) {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
     auto* outer = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& sp
     outer->addLayout(body, 1);
     auto* itemColumn = new QVBoxLayout;
     itemColumn->setSpacing(2);
-    for (const RibbonMenuItemSpec& item : spec.items)
+    for (const RibbonMenuItemDef& item : def.items)
         itemColumn->addWidget(addEntry(this, item, images, kLargeIcon));
     itemColumn->addStretch(1);
     body->addLayout(itemColumn);
@@ -106,12 +106,12 @@ RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& sp
     body->addWidget(rule);
 
     recentList_ = new QWidget(this);
-    recentList_->setMinimumWidth(spec.recentFilesWidth);
-    recentList_->setMaximumWidth(std::max(spec.recentFilesWidth, kLongestRecentName));
+    recentList_->setMinimumWidth(def.recentFilesWidth);
+    recentList_->setMaximumWidth(std::max(def.recentFilesWidth, kLongestRecentName));
     recentLayout_ = new QVBoxLayout(recentList_);
     recentLayout_->setContentsMargins(0, 0, 0, 0);
     recentLayout_->setSpacing(0);
-    auto* heading = new QLabel(spec.recentFilesCaption, recentList_);
+    auto* heading = new QLabel(def.recentFilesCaption, recentList_);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -122,7 +122,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& sp
 
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
-    for (const RibbonMenuItemSpec& item : spec.bottomItems)
+    for (const RibbonMenuItemDef& item : def.bottomItems)
         foot->addWidget(addEntry(this, item, images, kSmallIcon));
     outer->addLayout(foot);
 
@@ -131,7 +131,7 @@ RibbonApplicationMenu::RibbonApplicationMenu(const RibbonApplicationMenuSpec& sp
 
 RibbonApplicationMenu::~RibbonApplicationMenu() = default;
 
-RibbonMenuButton* RibbonApplicationMenu::addEntry(QWidget* parent, const RibbonMenuItemSpec& item,
+RibbonMenuButton* RibbonApplicationMenu::addEntry(QWidget* parent, const RibbonMenuItemDef& item,
                                                   const std::vector<QIcon>& images, int iconSize) {
     const QIcon icon = item.image >= 0 && item.image < static_cast<int>(images.size())
                            ? images[static_cast<std::size_t>(item.image)]
@@ -168,14 +168,14 @@ void RibbonApplicationMenu::trigger(const Entry& entry) {
 void RibbonApplicationMenu::setRecentFiles(const QStringList& paths) {
     for (Entry& entry : recentEntries_) entry.button->deleteLater();
     recentEntries_.clear();
-    const int count = std::min<int>(static_cast<int>(paths.size()), spec_.recentFileIdCount);
+    const int count = std::min<int>(static_cast<int>(paths.size()), def_.recentFileIdCount);
     for (int i = 0; i < count; ++i) {
         // "&1 report.pdf": the number is the entry's key; the full path is its description.
         const QString keyed = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
         const QString name = QFileInfo(paths[i]).fileName();
         auto* button =
             new RibbonMenuButton(keyed + QLatin1Char(' ') + name, QIcon(), 0, recentList_);
-        const Entry entry{button, spec_.firstRecentFileId + i, QString::number((i + 1) % 10)};
+        const Entry entry{button, def_.firstRecentFileId + i, QString::number((i + 1) % 10)};
         recentEntries_.push_back(entry);
         connect(button, &QAbstractButton::clicked, this, [this, entry] { trigger(entry); });
         watchHover(button, paths[i]);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -40,7 +40,7 @@ class RibbonApplicationMenu : public QFrame {
     Q_OBJECT
   public:
     // `describe` gives the status-bar description of an id.
-    RibbonApplicationMenu(const RibbonApplicationMenuSpec& spec, const std::vector<QIcon>& images,
+    RibbonApplicationMenu(const RibbonApplicationMenuDef& def, const std::vector<QIcon>& images,
                           std::function<QString(int)> describe, QWidget* parent);
     ~RibbonApplicationMenu() override;
 
@@ -71,14 +71,14 @@ class RibbonApplicationMenu : public QFrame {
         QString keyTip;
     };
 
-    RibbonMenuButton* addEntry(QWidget* parent, const RibbonMenuItemSpec& item,
+    RibbonMenuButton* addEntry(QWidget* parent, const RibbonMenuItemDef& item,
                                const std::vector<QIcon>& images, int iconSize);
     void trigger(const Entry& entry);
     void showKeyTips();
     void moveFocus(int step);
     void watchHover(RibbonMenuButton* button, QString description);
 
-    RibbonApplicationMenuSpec spec_;
+    RibbonApplicationMenuDef def_;
     std::function<QString(int)> describe_;
     std::vector<Entry> entries_;
     std::vector<Entry> recentEntries_;

@@ -156,18 +156,18 @@ void RibbonBar::applyPrompt(QWidget* widget, int id) {
     widget->installEventFilter(this);
 }
 
-void RibbonBar::setApplicationMenu(const RibbonApplicationMenuSpec& spec) {
-    applicationKeyTip_ = spec.keyTip;
+void RibbonBar::setApplicationMenu(const RibbonApplicationMenuDef& def) {
+    applicationKeyTip_ = def.keyTip;
     auto* button = new RibbonApplicationButton(this);
-    if (spec.image >= 0 && spec.image < static_cast<int>(images_.size()))
-        button->setIcon(images_[static_cast<std::size_t>(spec.image)]);
-    button->setToolTip(toolTipHtml(spec.toolTip, QString()));
+    if (def.image >= 0 && def.image < static_cast<int>(images_.size()))
+        button->setIcon(images_[static_cast<std::size_t>(def.image)]);
+    button->setToolTip(toolTipHtml(def.toolTip, QString()));
     button->setColour(colours_.applicationButton.isValid() ? colours_.applicationButton
                                                            : QColor(Qt::darkBlue));
     applicationButton_ = button;
     tabRow_->insertWidget(0, button);
     applicationMenu_ = new RibbonApplicationMenu(
-        spec, images_, [this](int id) { return description(id); }, this);
+        def, images_, [this](int id) { return description(id); }, this);
     connect(applicationMenu_, &RibbonApplicationMenu::commandTriggered, this,
             &RibbonBar::commandTriggered);
     connect(applicationMenu_, &RibbonApplicationMenu::promptChanged, this,
@@ -182,23 +182,23 @@ void RibbonBar::openApplicationMenu(bool withKeyTips) {
         applicationButton_->mapToGlobal(QPoint(0, applicationButton_->height())), withKeyTips);
 }
 
-void RibbonBar::addCategory(const RibbonCategorySpec& spec) {
+void RibbonBar::addCategory(const RibbonCategoryDef& def) {
     const int category = static_cast<int>(categoryPages_.size());
-    auto* tab = new RibbonTabButton(spec.label, colours_, this);
+    auto* tab = new RibbonTabButton(def.label, colours_, this);
     // Tabs follow the application button and earlier tabs, before the stretch.
     tabRow_->insertWidget((applicationButton_ ? 1 : 0) + category, tab);
     tabGroup_->addButton(tab, category);
     tabs_.push_back(tab);
-    tabKeyTips_.push_back(spec.keyTip);
+    tabKeyTips_.push_back(def.keyTip);
 
-    auto* page = new RibbonCategoryPage(spec, images_, pages_);
+    auto* page = new RibbonCategoryPage(def, images_, pages_);
     pages_->addWidget(page);
     categoryPages_.push_back(page);
     for (int panel = 0; panel < static_cast<int>(page->panels().size()); ++panel) {
         for (RibbonBuiltElement& built :
              page->panels()[static_cast<std::size_t>(panel)]->elements()) {
-            if (built.spec.kind == RibbonElementKind::Separator) continue;
-            elements_.push_back({built.spec, category, panel, built.control, built.label});
+            if (built.def.kind == RibbonElementKind::Separator) continue;
+            elements_.push_back({built.def, category, panel, built.control, built.label});
         }
     }
     for (std::size_t i = elements_.size(); i-- > 0 && elements_[i].category == category;)
@@ -208,11 +208,11 @@ void RibbonBar::addCategory(const RibbonCategorySpec& spec) {
 }
 
 void RibbonBar::wireElement(RibbonElementInfo& element) {
-    const int id = element.spec.id;
+    const int id = element.def.id;
     QWidget* control = element.control;
     applyPrompt(control, id);
     if (element.label) applyPrompt(element.label, id);
-    switch (element.spec.kind) {
+    switch (element.def.kind) {
         case RibbonElementKind::LargeButton:
         case RibbonElementKind::CheckBox:
             connect(static_cast<QAbstractButton*>(control), &QAbstractButton::clicked, this,
@@ -236,20 +236,20 @@ void RibbonBar::wireElement(RibbonElementInfo& element) {
     }
 }
 
-void RibbonBar::addTabRowMenu(const RibbonTabRowMenuSpec& spec) {
+void RibbonBar::addTabRowMenu(const RibbonTabRowMenuDef& def) {
     auto* button = new QToolButton(this);
     // The label with a down arrow: the button opens its menu.
-    button->setText(spec.label + QStringLiteral(" \u25BE"));
+    button->setText(def.label + QStringLiteral(" \u25BE"));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(kTabRowHeight - 3);
     button->setArrowType(Qt::NoArrow);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    applyPrompt(button, spec.id);
+    applyPrompt(button, def.id);
     auto* menu = new QMenu(button);
     auto* group = new QActionGroup(menu);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (const RibbonMenuEntry& entry : spec.entries) {
+    for (const RibbonMenuEntry& entry : def.entries) {
         QAction* action = menu->addAction(entry.text);
         action->setCheckable(true);
         action->setData(entry.id);
@@ -265,7 +265,7 @@ void RibbonBar::addTabRowMenu(const RibbonTabRowMenuSpec& spec) {
         menu->popup(bottomRight - QPoint(menu->sizeHint().width(), 0));
     });
     tabRow_->addWidget(button);
-    tabRowMenus_.push_back({spec, button, menu});
+    tabRowMenus_.push_back({def, button, menu});
 }
 
 void RibbonBar::setColours(const RibbonColours& colours) {
@@ -286,7 +286,7 @@ void RibbonBar::setColours(const RibbonColours& colours) {
 std::vector<const RibbonElementInfo*> RibbonBar::elementsWithId(int id) const {
     std::vector<const RibbonElementInfo*> found;
     for (const RibbonElementInfo& element : elements_)
-        if (element.spec.id == id) found.push_back(&element);
+        if (element.def.id == id) found.push_back(&element);
     return found;
 }
 
@@ -297,7 +297,7 @@ void RibbonBar::setCommandEnabled(int id, bool enabled) {
     }
     if (applicationMenu_) applicationMenu_->setCommandEnabled(id, enabled);
     for (const TabRowMenu& menu : tabRowMenus_)
-        if (menu.spec.id == id) menu.button->setEnabled(enabled);
+        if (menu.def.id == id) menu.button->setEnabled(enabled);
 }
 
 bool RibbonBar::isCommandEnabled(int id) const {
@@ -399,13 +399,13 @@ QToolButton* RibbonBar::tab(int category) const {
 
 QToolButton* RibbonBar::tabRowButton(int id) const {
     for (const TabRowMenu& menu : tabRowMenus_)
-        if (menu.spec.id == id) return menu.button;
+        if (menu.def.id == id) return menu.button;
     return nullptr;
 }
 
 QMenu* RibbonBar::tabRowMenu(int id) const {
     for (const TabRowMenu& menu : tabRowMenus_)
-        if (menu.spec.id == id) return menu.menu;
+        if (menu.def.id == id) return menu.menu;
     return nullptr;
 }
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 class QButtonGroup;
 class QHBoxLayout;
@@ -27,7 +27,7 @@ class RibbonKeyTips;
 
 // One element of a category as the ribbon holds it.
 struct RibbonElementInfo {
-    RibbonElementSpec spec;
+    RibbonElementDef def;
     int category = -1;
     int panel = -1;
     QWidget* control = nullptr;
@@ -45,9 +45,9 @@ class RibbonBar : public QWidget {
     void setImages(std::vector<QIcon> images);
     void setPrompts(QMap<int, QString> prompts);
 
-    void setApplicationMenu(const RibbonApplicationMenuSpec& spec);
-    void addCategory(const RibbonCategorySpec& spec);
-    void addTabRowMenu(const RibbonTabRowMenuSpec& spec);
+    void setApplicationMenu(const RibbonApplicationMenuDef& def);
+    void addCategory(const RibbonCategoryDef& def);
+    void addTabRowMenu(const RibbonTabRowMenuDef& def);
     void setColours(const RibbonColours& colours);
 
     // ---- State by id.
@@ -100,7 +100,7 @@ class RibbonBar : public QWidget {
     friend class RibbonKeyTips;
 
     struct TabRowMenu {
-        RibbonTabRowMenuSpec spec;
+        RibbonTabRowMenuDef def;
         QToolButton* button;
         QMenu* menu;
     };

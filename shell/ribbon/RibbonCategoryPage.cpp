@@ -9,18 +9,18 @@
 
 namespace vexo {
 
-RibbonCategoryPage::RibbonCategoryPage(const RibbonCategorySpec& spec,
+RibbonCategoryPage::RibbonCategoryPage(const RibbonCategoryDef& def,
                                        const std::vector<QIcon>& images, QWidget* parent)
     : QWidget(parent) {
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(4, 3, 4, 3);
     row_->setSpacing(3);
-    for (const RibbonPanelSpec& panelSpec : spec.panels) {
-        auto* panel = new RibbonPanel(panelSpec, images, this);
-        const QIcon icon = panelSpec.image >= 0 && panelSpec.image < static_cast<int>(images.size())
-                               ? images[static_cast<std::size_t>(panelSpec.image)]
+    for (const RibbonPanelDef& panelDef : def.panels) {
+        auto* panel = new RibbonPanel(panelDef, images, this);
+        const QIcon icon = panelDef.image >= 0 && panelDef.image < static_cast<int>(images.size())
+                               ? images[static_cast<std::size_t>(panelDef.image)]
                                : QIcon();
-        auto* fold = new RibbonLargeButton(panelSpec.caption, icon, this);
+        auto* fold = new RibbonLargeButton(panelDef.caption, icon, this);
         fold->hide();
         const int index = static_cast<int>(panels_.size());
         connect(fold, &QAbstractButton::clicked, this, [this, index] { openFolded(index); });

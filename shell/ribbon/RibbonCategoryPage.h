@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 class QHBoxLayout;
 
@@ -19,7 +19,7 @@ class RibbonPanel;
 class RibbonCategoryPage : public QWidget {
     Q_OBJECT
   public:
-    RibbonCategoryPage(const RibbonCategorySpec& spec, const std::vector<QIcon>& images,
+    RibbonCategoryPage(const RibbonCategoryDef& def, const std::vector<QIcon>& images,
                        QWidget* parent = nullptr);
 
     const std::vector<RibbonPanel*>& panels() const { return panels_; }

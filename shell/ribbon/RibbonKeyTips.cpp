@@ -77,7 +77,7 @@ void RibbonKeyTips::showTabs() {
     for (const RibbonBar::TabRowMenu& menu : bar_.tabRowMenus_) {
         QToolButton* button = menu.button;
         targets.push_back(
-            {menu.spec.keyTip, button, belowCentre(button, window), true, [this, button] {
+            {menu.def.keyTip, button, belowCentre(button, window), true, [this, button] {
                  hide();
                  QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
              }});
@@ -91,13 +91,13 @@ void RibbonKeyTips::showCategory(int category) {
     QWidget* window = bar_.window();
     std::vector<Target> targets;
     for (const RibbonElementInfo& element : bar_.elements_) {
-        if (element.category != category || element.spec.keyTip.isEmpty() || !element.control)
+        if (element.category != category || element.def.keyTip.isEmpty() || !element.control)
             continue;
         QWidget* control = element.control;
         if (!control->isVisible()) continue;  // inside a folded panel
-        const bool large = element.spec.kind == RibbonElementKind::LargeButton;
+        const bool large = element.def.kind == RibbonElementKind::LargeButton;
         QWidget* front = element.label ? static_cast<QWidget*>(element.label) : control;
-        targets.push_back({element.spec.keyTip, control,
+        targets.push_back({element.def.keyTip, control,
                            large ? bottomCentre(control, window) : leftEnd(front, window),
                            control->isEnabled(), [this, control] {
                                hide();

@@ -17,9 +17,9 @@ constexpr int kSmallRowsPerColumn = 3;
 
 }  // namespace
 
-RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& images,
+RibbonPanel::RibbonPanel(const RibbonPanelDef& def, const std::vector<QIcon>& images,
                          QWidget* parent)
-    : QWidget(parent), caption_(spec.caption), image_(spec.image) {
+    : QWidget(parent), caption_(def.caption), image_(def.image) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 1);
     outer->setSpacing(1);
@@ -30,7 +30,7 @@ RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& 
     captionLabel_->setAlignment(Qt::AlignCenter);
     outer->addWidget(captionLabel_);
 
-    elements_.reserve(spec.elements.size());
+    elements_.reserve(def.elements.size());
     QVBoxLayout* column = nullptr;
     int rowsInColumn = 0;
     auto closeColumn = [&] {
@@ -38,10 +38,10 @@ RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& 
         column = nullptr;
         rowsInColumn = 0;
     };
-    for (const RibbonElementSpec& elementSpec : spec.elements) {
+    for (const RibbonElementDef& elementDef : def.elements) {
         RibbonBuiltElement& element = elements_.emplace_back();
-        element.spec = elementSpec;
-        switch (elementSpec.kind) {
+        element.def = elementDef;
+        switch (elementDef.kind) {
             case RibbonElementKind::Separator: {
                 closeColumn();
                 row->addWidget(new RibbonSeparator(this));
@@ -50,10 +50,10 @@ RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& 
             case RibbonElementKind::LargeButton: {
                 closeColumn();
                 const QIcon icon =
-                    elementSpec.image >= 0 && elementSpec.image < static_cast<int>(images.size())
-                        ? images[static_cast<std::size_t>(elementSpec.image)]
+                    elementDef.image >= 0 && elementDef.image < static_cast<int>(images.size())
+                        ? images[static_cast<std::size_t>(elementDef.image)]
                         : QIcon();
-                auto* button = new RibbonLargeButton(elementSpec.label, icon, this);
+                auto* button = new RibbonLargeButton(elementDef.label, icon, this);
                 element.control = button;
                 row->addWidget(button, 0, Qt::AlignTop);
                 break;
@@ -76,9 +76,9 @@ RibbonPanel::RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& 
 }
 
 QWidget* RibbonPanel::buildSmallElement(RibbonBuiltElement& element) {
-    const RibbonElementSpec& spec = element.spec;
-    if (spec.kind == RibbonElementKind::CheckBox) {
-        auto* box = new QCheckBox(spec.label, this);
+    const RibbonElementDef& def = element.def;
+    if (def.kind == RibbonElementKind::CheckBox) {
+        auto* box = new QCheckBox(def.label, this);
         element.control = box;
         return box;
     }
@@ -87,29 +87,29 @@ QWidget* RibbonPanel::buildSmallElement(RibbonBuiltElement& element) {
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
-    if (!spec.label.isEmpty()) {
-        element.label = new QLabel(spec.label.trimmed(), holder);
+    if (!def.label.isEmpty()) {
+        element.label = new QLabel(def.label.trimmed(), holder);
         layout->addWidget(element.label);
     }
     // The table's width is the text area's; the drop-down or spin buttons come beside it.
     QWidget* field = nullptr;
-    const int textWidth = ScaledFieldWidth(*holder, spec.width);
+    const int textWidth = ScaledFieldWidth(*holder, def.width);
     int width = textWidth;
-    if (spec.kind == RibbonElementKind::ComboBox) {
-        auto* combo = new RibbonComboBox(spec.resizableDropDown, holder);
-        combo->addItems(spec.items);
+    if (def.kind == RibbonElementKind::ComboBox) {
+        auto* combo = new RibbonComboBox(def.resizableDropDown, holder);
+        combo->addItems(def.items);
         width = combo->widthForTextArea(textWidth);
         field = combo;
-    } else if (spec.kind == RibbonElementKind::SpinEdit) {
-        auto* spin = new RibbonSpinEdit(spec.spinMinimum, spec.spinMaximum, holder);
+    } else if (def.kind == RibbonElementKind::SpinEdit) {
+        auto* spin = new RibbonSpinEdit(def.spinMinimum, def.spinMaximum, holder);
         width = spin->widthForTextArea(textWidth);
         field = spin;
     } else {
         auto* edit = new QLineEdit(holder);
-        edit->setReadOnly(spec.readOnly);
+        edit->setReadOnly(def.readOnly);
         field = edit;
     }
-    if (spec.width > 0) field->setFixedWidth(width);
+    if (def.width > 0) field->setFixedWidth(width);
     if (element.label) element.label->setBuddy(field);
     layout->addWidget(field);
     element.control = field;

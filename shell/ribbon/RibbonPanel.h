@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/ribbon/RibbonSpec.h"
+#include "shell/ribbon/RibbonDefs.h"
 
 class QLabel;
 
@@ -15,7 +15,7 @@ namespace vexo {
 
 // An element as built: its description and the widget that takes its input.
 struct RibbonBuiltElement {
-    RibbonElementSpec spec;
+    RibbonElementDef def;
     QWidget* control = nullptr;  // the button, check box, combo box or edit
     QLabel* label = nullptr;     // the label left of a combo box or edit, if any
 };
@@ -23,7 +23,7 @@ struct RibbonBuiltElement {
 class RibbonPanel : public QWidget {
     Q_OBJECT
   public:
-    RibbonPanel(const RibbonPanelSpec& spec, const std::vector<QIcon>& images,
+    RibbonPanel(const RibbonPanelDef& def, const std::vector<QIcon>& images,
                 QWidget* parent = nullptr);
 
     const QString& caption() const { return caption_; }

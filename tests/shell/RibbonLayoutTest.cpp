@@ -64,12 +64,12 @@ TEST_F(ShellTest, RibbonHoldsTheElementsInOrder) {
         const ExpectedElement& expected = kElements[i];
         EXPECT_EQ(built[i].category, expected.category);
         EXPECT_EQ(built[i].panel, expected.panel);
-        EXPECT_EQ(built[i].spec.kind, expected.kind);
-        EXPECT_EQ(built[i].spec.id, expected.id);
-        EXPECT_EQ(built[i].spec.label, QString::fromUtf8(expected.label));
-        EXPECT_EQ(built[i].spec.keyTip, QString::fromUtf8(expected.keyTip));
-        EXPECT_EQ(built[i].spec.image, expected.image);
-        EXPECT_EQ(built[i].spec.width, expected.width);
+        EXPECT_EQ(built[i].def.kind, expected.kind);
+        EXPECT_EQ(built[i].def.id, expected.id);
+        EXPECT_EQ(built[i].def.label, QString::fromUtf8(expected.label));
+        EXPECT_EQ(built[i].def.keyTip, QString::fromUtf8(expected.keyTip));
+        EXPECT_EQ(built[i].def.image, expected.image);
+        EXPECT_EQ(built[i].def.width, expected.width);
     }
 
     EXPECT_EQ(ribbon().tab(0)->text(), "Home");

@@ -19,7 +19,7 @@ enum class RibbonElementKind {
     Separator,
 };
 
-struct RibbonElementSpec {
+struct RibbonElementDef {
     RibbonElementKind kind = RibbonElementKind::Separator;
     int id = 0;
     QString label;
@@ -33,19 +33,19 @@ struct RibbonElementSpec {
     bool readOnly = false;  // an edit that shows text but cannot be typed into
 };
 
-struct RibbonPanelSpec {
+struct RibbonPanelDef {
     QString caption;
     int image = -1;  // shown when the panel is folded to one button
-    std::vector<RibbonElementSpec> elements;
+    std::vector<RibbonElementDef> elements;
 };
 
-struct RibbonCategorySpec {
+struct RibbonCategoryDef {
     QString label;
     QString keyTip;
-    std::vector<RibbonPanelSpec> panels;
+    std::vector<RibbonPanelDef> panels;
 };
 
-struct RibbonMenuItemSpec {
+struct RibbonMenuItemDef {
     int id = 0;
     QString label;
     int image = -1;
@@ -59,7 +59,7 @@ struct RibbonMenuEntry {
 };
 
 // A button on the tab row, right of the tabs, that opens a menu.
-struct RibbonTabRowMenuSpec {
+struct RibbonTabRowMenuDef {
     int id = 0;
     QString label;
     QString keyTip;
@@ -68,16 +68,16 @@ struct RibbonTabRowMenuSpec {
 
 // The application button and its menu: items at the top, the recent-file list, then the
 // bottom items.
-struct RibbonApplicationMenuSpec {
+struct RibbonApplicationMenuDef {
     int image = -1;
     QString keyTip;
     QString toolTip;
-    std::vector<RibbonMenuItemSpec> items;
+    std::vector<RibbonMenuItemDef> items;
     QString recentFilesCaption;
     int recentFilesWidth = 0;  // the list's least width at 96 dpi
     int firstRecentFileId = 0;
     int recentFileIdCount = 0;
-    std::vector<RibbonMenuItemSpec> bottomItems;
+    std::vector<RibbonMenuItemDef> bottomItems;
 };
 
 // The ribbon's own colours; everything else follows the widget palette.
