@@ -33,6 +33,11 @@ RibbonCategoryPage::RibbonCategoryPage(const RibbonCategoryDef& def,
     row_->addStretch(1);
 }
 
+RibbonCategoryPage::~RibbonCategoryPage() {
+    // An open popup goes with the page; its panel need not come back.
+    for (FoldedPanelPopup* popup : findChildren<FoldedPanelPopup*>()) popup->disconnect(this);
+}
+
 bool RibbonCategoryPage::isFolded(int panel) const {
     return panel >= 0 && panel < static_cast<int>(folded_.size()) &&
            folded_[static_cast<std::size_t>(panel)];

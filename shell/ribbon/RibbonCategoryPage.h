@@ -21,6 +21,7 @@ class RibbonCategoryPage : public QWidget {
   public:
     RibbonCategoryPage(const RibbonCategoryDef& def, const std::vector<QIcon>& images,
                        QWidget* parent = nullptr);
+    ~RibbonCategoryPage() override;
 
     const std::vector<RibbonPanel*>& panels() const { return panels_; }
     bool isFolded(int panel) const;
