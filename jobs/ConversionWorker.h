@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jobs/ConversionOptions.h"
+#include "jobs/PageRange.h"
 #include "jobs/ProgramFolders.h"
 
 namespace vexo {
@@ -33,6 +34,8 @@ struct FileReport {
     std::string sourcePath;
     std::string jobFolder;
     FileOutcome outcome = FileOutcome::Skipped;
+    int pageCount = -1;  // of the document; -1 when it was not opened
+    PageRange pages;     // the range converted; last 0 when there was none
 };
 
 struct RunReport {
