@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
+  nlohmann-json3-dev
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(ghostscript time)
