@@ -283,9 +283,9 @@ std::string UsageText() {
     std::string usage =
         "Usage: vexo-pdf2html [options] FILE...\n"
         "Converts PDF files into HTML pages: each page's text as positioned lines over a\n"
-        "background image of the page. Every FILE gets a job folder named after it, beside\n"
-        "it or in the output folder. Options not given here come from the desktop\n"
-        "program's saved settings.\n\n";
+        "background image of the page. Every FILE gets a job folder named after it,\n"
+        "beside it or in the output folder. Options not given here come from the\n"
+        "desktop program's saved settings.\n\n";
     constexpr std::size_t kDescriptionColumn = 26;
     for (const auto& option : Options()) {
         std::string flags =
