@@ -31,7 +31,7 @@ class ConversionChild {
     int fd() const { return fd_; }
     bool exchangeEnded() const { return fd_ < 0; }
 
-    // Appends the records that have arrived, without waiting.
+    // Appends the records that have arrived (up to 1 MiB of them), without waiting.
     void readAvailable(std::vector<ProtocolRecord>& records);
     // Tells the child that its message box was dismissed.
     void answerMessage();

@@ -186,6 +186,20 @@ TEST(ConversionBatch, FilesSharingAJobFolderNeverRunTogether) {
     EXPECT_TRUE(fileExists(dir.file("out/doc/doc-2.html")));
 }
 
+TEST(ConversionBatch, AMissingConverterProgramIsToldForEachFile) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("a.pdf"), 1));
+    BatchSettings settings = Settings();
+    settings.converterPath = dir.file("no-such-program");
+    Recorder recorder;
+    ConversionBatch batch(settings, {dir.file("a.pdf")}, recorder);
+    RunToEnd(batch);
+    EXPECT_EQ(recorder.ends[0].kind, FileEndKind::CouldNotStart);
+    EXPECT_EQ(DescribeFileEnd(recorder.ends[0], 0),
+              "cannot start '" + dir.file("no-such-program") + "': No such file or directory");
+    EXPECT_FALSE(fileExists(dir.file("a")));
+}
+
 }  // namespace
 
 }  // namespace vexo
