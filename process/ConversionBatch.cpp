@@ -105,7 +105,8 @@ int ConversionBatch::msUntilDeadline() const {
 }
 
 void ConversionBatch::advance() {
-    inAdvance_ = true;
+    if (busy_) return;  // called from inside a listener call, e.g. by a nested event loop
+    busy_ = true;
     for (std::size_t i = 0; i < running_.size(); ++i) {
         Running& file = *running_[i];
         std::vector<ProtocolRecord> records;
@@ -116,7 +117,7 @@ void ConversionBatch::advance() {
     checkTimeouts();
     reapEnded();
     startDueFiles();
-    inAdvance_ = false;
+    busy_ = false;
     if (endAtOnceAsked_) endAtOnce();
 }
 
@@ -133,10 +134,11 @@ void ConversionBatch::stop() { stopped_ = true; }
 
 void ConversionBatch::endAtOnce() {
     stopped_ = true;
-    if (inAdvance_) {
+    if (busy_) {
         endAtOnceAsked_ = true;
         return;
     }
+    busy_ = true;
     endAtOnceAsked_ = false;
     for (auto& file : running_) {
         file->endedAtOnce = true;
@@ -152,6 +154,7 @@ void ConversionBatch::endAtOnce() {
     running_.clear();
     busyFolders_.clear();
     startDueFiles();  // stopped: the files left are told as not started
+    busy_ = false;
 }
 
 void ConversionBatch::startDueFiles() {

@@ -33,8 +33,10 @@ struct BatchSettings {
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
 };
 
-// What the batch tells its owner, from inside advance() and answerMessage(). The index is
-// the file's position in the list.
+// What the batch tells its owner, from inside advance() and endAtOnce(). The index is the
+// file's position in the list. A listener may call answerMessage(), stop() and endAtOnce()
+// (carried out once the current step is over); advance() called from inside a listener
+// call, as a nested event loop would, does nothing.
 class BatchListener {
   public:
     virtual ~BatchListener() = default;
@@ -104,7 +106,7 @@ class ConversionBatch {
     std::size_t ended_ = 0;
     bool stopped_ = false;
     bool runEnded_ = false;  // the page-range message ended the run
-    bool inAdvance_ = false;
+    bool busy_ = false;      // inside advance() or endAtOnce()
     bool endAtOnceAsked_ = false;
 };
 
