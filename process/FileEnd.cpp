@@ -1,5 +1,6 @@
 #include "process/FileEnd.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -9,8 +10,14 @@ namespace vexo {
 namespace {
 
 std::string HowTheChildEnded(int waitStatus) {
-    if (WIFSIGNALED(waitStatus))
-        return "the conversion crashed (" + std::string(strsignal(WTERMSIG(waitStatus))) + ")";
+    if (WIFSIGNALED(waitStatus)) {
+        const int signalNumber = WTERMSIG(waitStatus);
+        const std::string name = strsignal(signalNumber);
+        // Signals that ask a process to end, from the system or a user, are no crash.
+        for (int asked : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGKILL})
+            if (signalNumber == asked) return "the conversion was ended by a signal (" + name + ")";
+        return "the conversion crashed (" + name + ")";
+    }
     return "the conversion ended without a result (exit status " +
            std::to_string(WEXITSTATUS(waitStatus)) + ")";
 }
