@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/HtmlDeviceSettings.h"
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 

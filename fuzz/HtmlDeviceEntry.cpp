@@ -98,8 +98,8 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
         if (device.isReady() && lastPage >= 1)
             doc.displayPages(&device, 1, lastPage, dpi, dpi, 0, /*useMediaBox=*/false,
                              /*crop=*/true, /*printing=*/true);
-        if (auto written = device.finish(); written && failure.empty())
-            failure = "cannot write " + written->path + ": " + written->reason;
+        if (const auto& failed = device.finish(); !failed.empty() && failure.empty())
+            failure = "cannot write " + failed.front().path + ": " + failed.front().reason;
         folder.empty();
     }
     return failure;

@@ -36,11 +36,13 @@ bool isPnmExtension(std::string extension) {
 }  // namespace
 
 ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
-                                              std::optional<OutputFailure>* failure) {
+                                              std::optional<OutputFailure>* failure,
+                                              std::string* imagePath) {
     const std::string extension = ImageExtension(options_.imageFormat);
     if (extension.empty()) return ReencodeOutcome::KeptFormat;
     if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
+    if (imagePath) *imagePath = outputPath;
     std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
     if (written) {
         if (failure) *failure = std::move(written);
@@ -50,8 +52,9 @@ ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
     return ReencodeOutcome::Replaced;
 }
 
-std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
-                                               const ImageOptions& options, const StopEvent& stop) {
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onImageWritten) {
     std::vector<OutputFailure> failures;
     BackgroundReencoder reencoder(options);
     for (const std::string& name : fileNames(jobFolder)) {
@@ -60,8 +63,12 @@ std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
         if (stop.isSignalled()) break;
         if (!isPnmExtension(name.substr(dot))) continue;
         std::optional<OutputFailure> failure;
-        if (reencoder.reencode(jobFolder + name, &failure) == ReencodeOutcome::WriteFailed)
+        std::string imagePath;
+        const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &imagePath);
+        if (outcome == ReencodeOutcome::WriteFailed)
             failures.push_back(std::move(*failure));
+        else if (outcome == ReencodeOutcome::Replaced && onImageWritten)
+            onImageWritten(imagePath);
     }
     return failures;
 }

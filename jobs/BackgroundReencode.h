@@ -2,11 +2,12 @@
 // any letter case) re-encoded into the chosen image format, then deleted.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 #include "jobs/ImageEncoding.h"
 #include "jobs/RgbImage.h"
 
@@ -15,9 +16,11 @@ namespace vexo {
 class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
-// the image files that could not be written (their PNM files are kept).
-std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
-                                               const ImageOptions& options, const StopEvent& stop);
+// the image files that could not be written (their PNM files are kept). onImageWritten gets
+// the path of each image once it is in its final place.
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onImageWritten = {});
 
 // What became of one PNM file.
 enum class ReencodeOutcome {
@@ -33,8 +36,10 @@ class BackgroundReencoder {
   public:
     explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
 
+    // The image's path, written or not, goes to imagePath when given.
     ReencodeOutcome reencode(const std::string& pnmPath,
-                             std::optional<OutputFailure>* failure = nullptr);
+                             std::optional<OutputFailure>* failure = nullptr,
+                             std::string* imagePath = nullptr);
 
   private:
     ImageOptions options_;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "jobs/BackgroundRasterizer.h"
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 
 class PDFDoc;
 class SplashBitmap;

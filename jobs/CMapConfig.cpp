@@ -1,7 +1,7 @@
 #include "jobs/CMapConfig.h"
 
 #include "jobs/ProgramFolders.h"
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -11,7 +11,6 @@
 
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/HtmlOutputDev.h"
-#include "engine/OutputFailure.h"
 #include "jobs/Backgrounds.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
@@ -21,6 +20,7 @@
 #include "jobs/WorkerMessages.h"
 #include "platform/ConversionHost.h"
 #include "platform/JobList.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -61,7 +61,8 @@ class FileConversion {
 
         const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
                                         context_.options.jpgGray};
-        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent));
+        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent,
+                                   [this](const std::string& path) { tellWritten(path); }));
         if (!failures_.empty()) {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
@@ -128,16 +129,19 @@ class FileConversion {
                 outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
+        device->setFileWrittenCallback([this](const std::string& path) { tellWritten(path); });
         if (device->isReady()) {
             device->setPageWrittenCallback(progress(ConversionStage::Writing));
             document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
                                   /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
         }
-        if (auto failure = device->finish()) failures_.push_back(*failure);
+        append(device->finish());
     }
 
-    void append(std::vector<OutputFailure> more) {
-        for (auto& failure : more) failures_.push_back(std::move(failure));
+    void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
+
+    void append(const std::vector<OutputFailure>& more) {
+        failures_.insert(failures_.end(), more.begin(), more.end());
     }
 
     void tellWriteFailures() {

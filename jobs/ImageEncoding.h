@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 #include "jobs/RgbImage.h"
 
 namespace vexo {

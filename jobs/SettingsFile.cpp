@@ -2,7 +2,7 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProfileFile.h"
 #include "jobs/ProgramFolders.h"
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -61,7 +61,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
         device.setPageWrittenCallback([&](int) { written.push_back(Clock::now()); });
         if (!device.isReady()) return 1;
         doc.displayPages(&device, 1, pages, displayDpi, displayDpi, 0, false, true, true);
-        if (device.finish()) return 1;
+        if (!device.finish().empty()) return 1;
     }
     Clock::time_point end = Clock::now();
     if (static_cast<int>(written.size()) != pages) return 1;

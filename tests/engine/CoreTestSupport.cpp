@@ -34,9 +34,11 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
     HtmlOutputDev device(outputPrefix, texts.title, texts.author, texts.keywords, texts.subject,
                          texts.date, imageExtension, firstPage);
     device.setPageWrittenCallback([&](int page) { result.pagesWritten.push_back(page); });
+    device.setFileWrittenCallback(
+        [&](const std::string& path) { result.filesWritten.push_back(path); });
     result.ready = device.isReady();
     if (result.ready) doc.displayPages(&device, firstPage, lastPage, 72, 72, 0, false, true, true);
-    result.failure = device.finish();
+    result.failures = device.finish();
     return result;
 }
 

@@ -2,6 +2,7 @@
 // in-memory job list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -324,18 +325,19 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(s.host.openedFolders, std::vector<std::string>{s.dir.file("fine/")});
          EXPECT_EQ(s.host.finishes, 1);
      }},
-    {"UnwritablePageFileIsReported",
+    {"UnwritablePageFilesAreAllCounted",
      [](Scenario& s) {
-         s.addPdf("doc.pdf", 1);
+         s.addPdf("doc.pdf", 3);
          std::filesystem::create_directories(s.dir.file("doc/doc-1.html"));
+         std::filesystem::create_directories(s.dir.file("doc/doc-3.html"));
      },
      [](Scenario& s, const RunReport& r) {
-         ASSERT_EQ(s.host.messages.size(), 1u);
-         EXPECT_TRUE(
-             Contains(s.host.messages[0], "Cannot write the file '" + s.dir.file("doc/doc-1.html")))
-             << s.host.messages[0];
+         EXPECT_EQ(s.host.messages, std::vector<std::string>{
+                                        "Cannot write the file '" + s.dir.file("doc/doc-1.html") +
+                                        "': Is a directory (and 1 more files)"});
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
+         EXPECT_TRUE(s.exists("doc/doc-2.html"));
      }},
 };
 
@@ -387,6 +389,38 @@ TEST(WorkerEncryption, PasswordsAndCopyPermission) {
         EXPECT_EQ(s.host.openedFolders.size(), 1u);
         EXPECT_EQ(s.caption(0), "Open Result");
         EXPECT_EQ(s.host.finishes, 1);
+    }
+}
+
+// Every output file is announced once, after it is complete in its final place, and
+// nothing else is: not the intermediate page images, not a file that was not written.
+TEST(WorkerFileNotices, NameExactlyTheFilesInTheJobFolder) {
+    struct Case {
+        int conversionMode;
+        int imageFormat;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         {"doc-1.html", "doc-2.html", "doc.html", "doc001.bmp", "doc002.bmp", "doc_ind.html"}},
+        {1, 2, {"doc-1.html", "doc-2.html", "doc001.png", "doc002.png"}},
+        {2, 3, {"doc.html", "doc001.gif", "doc002.gif"}},
+        {1, 4, {"doc-1.html", "doc-2.html"}},  // no format: the page images stay as they are
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conversionMode * 10 + c.imageFormat);
+        Scenario s;
+        s.addPdf("doc.pdf", 2);
+        s.options.conversionMode = c.conversionMode;
+        s.options.imageFormat = c.imageFormat;
+        s.run();
+        std::vector<std::string> expected;
+        for (const std::string& name : c.files) expected.push_back(s.dir.file("doc/" + name));
+        std::vector<std::string> written = s.host.writtenFiles;
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, expected);
+        EXPECT_TRUE(s.host.noticesBeforeTheFile.empty());
     }
 }
 
