@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 #include "jobs/SourcePath.h"
 #include "platform/ConversionHost.h"
 

@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "process/UnfinishedFiles.h"
+#include "platform/UnfinishedFiles.h"
+#include "process/ChildLeftovers.h"
 
 namespace vexo {
 
@@ -18,6 +19,7 @@ std::atomic<bool> gJobFolderSet{false};
 std::atomic<bool> gRemoveEmptyFolder{false};
 
 void OnEndSignal(int signalNumber) {
+    RemoveUnfinishedTemporaryFiles();
     if (gJobFolderSet.load()) {
         RemoveTemporariesOf(gJobFolder, getpid());
         if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);

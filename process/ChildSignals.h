@@ -1,7 +1,7 @@
 // How a converting child ends when it is told to (SIGTERM, SIGHUP, or the parent-death
-// signal the parent set up, which is SIGTERM): it removes the unfinished files of its job
-// folder and ends with that signal, so the parent sees why. Ctrl-C is the parent's to
-// decide: the child ignores SIGINT.
+// signal the parent set up, which is SIGTERM): it removes the temporaries of its unfinished
+// writes, and a job folder it made and left empty, then ends with that signal, so the
+// parent sees why. Ctrl-C is the parent's to decide: the child ignores SIGINT.
 #pragma once
 
 #include <string>

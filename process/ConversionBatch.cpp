@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "jobs/SourcePath.h"
+#include "process/ChildLeftovers.h"
 #include "process/ConversionChild.h"
-#include "process/UnfinishedFiles.h"
 
 namespace vexo {
 

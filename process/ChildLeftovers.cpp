@@ -1,4 +1,4 @@
-#include "process/UnfinishedFiles.h"
+#include "process/ChildLeftovers.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "TempDir.h"
-#include "jobs/ReplacingFile.h"
-#include "process/UnfinishedFiles.h"
+#include "platform/ReplacingFile.h"
+#include "process/ChildLeftovers.h"
 
 namespace vexo {
 
@@ -14,7 +14,7 @@ using namespace vexo::testsupport;
 
 namespace {
 
-TEST(UnfinishedFiles, TemporaryNames) {
+TEST(ChildLeftovers, TemporaryNames) {
     const struct {
         const char* name;
         pid_t pid;
@@ -34,7 +34,7 @@ TEST(UnfinishedFiles, TemporaryNames) {
     for (const auto& c : cases) EXPECT_EQ(IsTemporaryOf(c.name, c.pid), c.ours) << c.name;
 }
 
-TEST(UnfinishedFiles, OnlyTheProcessesTemporariesGoAndCompleteFilesStay) {
+TEST(ChildLeftovers, OnlyTheProcessesTemporariesGoAndCompleteFilesStay) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("doc-1.html"), "complete"));
     ASSERT_TRUE(writeFile(dir.file("doc-2.html.999999-0-0.tmp"), "another process's"));
@@ -54,7 +54,7 @@ TEST(UnfinishedFiles, OnlyTheProcessesTemporariesGoAndCompleteFilesStay) {
     EXPECT_EQ(RemoveTemporariesOf(dir.file("missing").c_str(), getpid()), 0);
 }
 
-TEST(UnfinishedFiles, OnlyAnEmptyFolderIsRemoved) {
+TEST(ChildLeftovers, OnlyAnEmptyFolderIsRemoved) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("empty"));
     std::filesystem::create_directory(dir.file("full"));

@@ -1,7 +1,8 @@
-// What a converting process that did not finish leaves in its job folder: the temporaries of
+// What a converting child that did not finish leaves in its job folder: the temporaries of
 // its atomic writes (ReplacingFile names them "<final name>.<pid>-<n>-<n>.tmp" beside the
-// final file). Every function here is async-signal-safe, so a child's signal handler can
-// use it as well as the parent after a child was killed or crashed.
+// final file), found by name, so that the parent can remove them after a child was killed
+// or crashed. Every function here is async-signal-safe: the child's own signal handler
+// uses them too.
 #pragma once
 
 #include <sys/types.h>
