@@ -55,10 +55,12 @@ const char* StageName(ConversionStage stage) {
     return "converting";
 }
 
-BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& options) {
+BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& options,
+                          const ProgramFolders& folders) {
     BatchSettings settings;
     settings.converterPath = "/proc/self/exe";  // this very program, in child mode
     settings.options = options;
+    settings.documentsFolder = DocumentsFolder(folders.programFolder);
     settings.singleJob = cli.beginPage.has_value();
     settings.beginPage = cli.beginPage.value_or("");
     settings.endPage = cli.endPage.value_or("");
@@ -71,12 +73,13 @@ BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& option
 class CommandLineRun : public BatchListener {
   public:
     CommandLineRun(const CliOptions& cli, const ConversionOptions& options,
-                   std::vector<std::string> files, JsonReport* report)
+                   const ProgramFolders& folders, std::vector<std::string> files,
+                   JsonReport* report)
         : cli_(cli),
           report_(report),
           fileCount_(static_cast<int>(files.size())),
           display_(fileCount_, cli.quiet),
-          batch_(SettingsFor(cli, options), std::move(files), *this) {}
+          batch_(SettingsFor(cli, options, folders), std::move(files), *this) {}
 
     int run() {
         if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
@@ -167,9 +170,9 @@ class CommandLineRun : public BatchListener {
 
 }  // namespace
 
-int RunBatch(const CliOptions& cli, const ConversionOptions& options,
+int RunBatch(const CliOptions& cli, const ConversionOptions& options, const ProgramFolders& folders,
              std::vector<std::string> files, JsonReport* report) {
-    return CommandLineRun(cli, options, std::move(files), report).run();
+    return CommandLineRun(cli, options, folders, std::move(files), report).run();
 }
 
 }  // namespace vexo

@@ -8,6 +8,7 @@
 
 #include "cli/CliOptions.h"
 #include "jobs/ConversionOptions.h"
+#include "jobs/ProgramFolders.h"
 
 namespace vexo {
 
@@ -15,7 +16,7 @@ class JsonReport;
 
 // Returns the program's exit status: 0 every file converted, 1 some file not, 128 + the
 // signal's number when a second signal ended the run at once.
-int RunBatch(const CliOptions& cli, const ConversionOptions& options,
+int RunBatch(const CliOptions& cli, const ConversionOptions& options, const ProgramFolders& folders,
              std::vector<std::string> files, JsonReport* report);
 
 }  // namespace vexo

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/ReplacingFile.h"
 #include "jobs/SourcePath.h"
 #include "platform/ConversionHost.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -12,7 +12,7 @@
 #include "cli/FileListInput.h"
 #include "cli/JsonReport.h"
 #include "jobs/ConversionOptions.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/ProgramStart.h"
 #include "process/ChildConversion.h"
 #ifdef VEXO_TEST_HOOKS
 #include "cli/TestHooks.h"
@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
         files.insert(files.end(), listed->begin(), listed->end());
     }
 
-    const ProgramFolders folders = SetUpProgramFolders();
-    const ConversionOptions options =
-        ApplyCliOptions(cli.noSettings ? ConversionOptions{} : LoadConversionOptions(folders), cli);
+    const ProgramStart start = StartProgram(!cli.noSettings);
+    // Notes are warnings: shown even with --quiet.
+    for (const std::string& note : start.notes) Fail(0, note);
+    const ConversionOptions options = ApplyCliOptions(start.options, cli);
     if (options.outputPathChoice == 1 && cli.outputDir) {
         std::error_code error;
         std::filesystem::create_directories(*cli.outputDir, error);
@@ -75,5 +76,5 @@ int main(int argc, char** argv) {
         report = JsonReport::Create(*cli.reportPath, &error);
         if (!report) return Fail(1, "cannot write the report '" + *cli.reportPath + "': " + error);
     }
-    return RunBatch(cli, options, std::move(files), report.get());
+    return RunBatch(cli, options, start.folders, std::move(files), report.get());
 }

@@ -67,7 +67,7 @@ void HtmlOutputDev::writeFrameset(int firstPage) {
         noteFailure(file.failure());
         return;
     }
-    std::string baseName = escapeMarkup(outputBaseName(outputPrefix_));
+    const std::string baseName = referenceBaseName(outputPrefix_);
     std::string text(htmlmarkup::framesetDoctype);
     text += "\n<HTML>\n<HEAD>\n";
     text += documentHeadFields();
@@ -116,7 +116,7 @@ void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     pageText_.resetPage(mode_);
     if (mode_ == HtmlOutputMode::Frame && indexFile_) {
         std::string line = "<A href=\"";
-        line += pageFileName(escapeMarkup(outputBaseName(outputPrefix_)), pageNum);
+        line += pageFileName(referenceBaseName(outputPrefix_), pageNum);
         line += "\" target=\"contents\" >Page ";
         line += std::to_string(pageNum);
         line += "</a><br>\n";

@@ -25,7 +25,7 @@ std::string threeDigits(int number) {
 HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtension)
     : outputPrefix_(std::move(outputPrefix)),
       imageExtension_(std::move(imageExtension)),
-      escapedBaseName_(escapeMarkup(outputBaseName(outputPrefix_))) {}
+      referenceName_(referenceBaseName(outputPrefix_)) {}
 
 std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
                                                        int pageNumber, HtmlOutputMode mode) {
@@ -75,7 +75,7 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
         out += htmlmarkup::bodyStart;
     }
     out += "<IMG width=\"" + width + "\" height=\"" + height + "\" src=\"";
-    out += escapedBaseName_;
+    out += referenceName_;
     out += threeDigits(imageNumber);
     out += '.';
     out += imageExtension_;

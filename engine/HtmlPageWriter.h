@@ -28,7 +28,7 @@ class HtmlPageWriter {
 
     std::string outputPrefix_;
     std::string imageExtension_;
-    std::string escapedBaseName_;
+    std::string referenceName_;  // the base name as src attributes give it
     // The first page written; background images are numbered from it.
     int firstDumpedPage_ = -1;
 };

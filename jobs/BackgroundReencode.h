@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/OutputFailure.h"
 #include "jobs/ImageEncoding.h"
 #include "jobs/RgbImage.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 

@@ -34,6 +34,9 @@ struct FileReport {
     std::string sourcePath;
     std::string jobFolder;
     FileOutcome outcome = FileOutcome::Skipped;
+    // The file came to nothing and its job folder, made by this run and left empty, was
+    // removed: there is no folder to open.
+    bool jobFolderRemoved = false;
     int pageCount = -1;  // of the document; -1 when it was not opened
     PageRange pages;     // the range converted; last 0 when there was none
 };

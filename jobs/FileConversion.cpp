@@ -2,10 +2,7 @@
 
 #include <PDFDoc.h>
 #include <goo/GooString.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -15,7 +12,9 @@
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/FormatText.h"
+#include "jobs/JobFolder.h"
 #include "jobs/PageRange.h"
+#include "jobs/ProgramFolders.h"
 #include "jobs/SourcePath.h"
 #include "jobs/WorkerMessages.h"
 #include "platform/ConversionHost.h"
@@ -25,17 +24,6 @@
 namespace vexo {
 
 namespace {
-
-// Creates the last level of the job folder; an existing folder is fine.
-std::optional<OutputFailure> MakeJobFolder(const std::string& jobFolder) {
-    const std::string path = jobFolder.substr(0, jobFolder.size() - 1);
-    if (mkdir(path.c_str(), 0777) == 0) return std::nullopt;
-    const int error = errno;
-    struct stat info;
-    if (error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return OutputFailure{path, std::strerror(error == EEXIST ? ENOTDIR : error)};
-}
 
 class FileConversion {
   public:
@@ -48,16 +36,26 @@ class FileConversion {
         status_ = FormatText(kConvertingStatus, parts_.displayName().c_str());
         context_.host.showStatus(status_);
 
-        report_.jobFolder = JobFolderFor(parts_, context_.options);
-        if (auto failure = MakeJobFolder(report_.jobFolder)) {
-            context_.host.messageBox(
-                FormatText(kCannotCreateFolder, failure->path.c_str(), failure->reason.c_str()));
+        report_.jobFolder =
+            JobFolderFor(parts_, context_.options, DocumentsFolder(context_.folders.programFolder));
+        const MadeJobFolder folder = MakeJobFolder(report_.jobFolder);
+        if (folder.failure) {
+            context_.host.messageBox(FormatText(kCannotCreateFolder, folder.failure->path.c_str(),
+                                                folder.failure->reason.c_str()));
             report_.outcome = FileOutcome::Failed;
             return report_;
         }
+        convert();
+        // A file that came to nothing leaves no empty folder; one that was there stays.
+        if (report_.outcome != FileOutcome::Converted && folder.created)
+            report_.jobFolderRemoved = RemoveEmptyJobFolder(report_.jobFolder);
+        return report_;
+    }
 
+  private:
+    void convert() {
         report_.outcome = convertDocument(report_.jobFolder + parts_.title);
-        if (report_.outcome == FileOutcome::RunEnded) return report_;
+        if (report_.outcome == FileOutcome::RunEnded) return;
 
         const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
                                         context_.options.jpgGray};
@@ -67,10 +65,8 @@ class FileConversion {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
         }
-        return report_;
     }
 
-  private:
     FileOutcome convertDocument(const std::string& outputPrefix) {
         EnsureDefaultCoreSettings(context_.folders.programFolder);
         auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/OutputFailure.h"
 #include "jobs/RgbImage.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 

@@ -163,7 +163,8 @@ int RunChildMode(const BeforeConversionHook& hook) {
     if (!job) return 2;
 
     const ProgramFolders folders = SetUpProgramFolders();
-    const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options);
+    const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options,
+                                               DocumentsFolder(folders.programFolder));
     SetChildJobFolder(jobFolder, !FolderExists(jobFolder));
     ChildHost host(parent, job->commandLine);
     host.send(ChildRecord::JobFolder, jobFolder);

@@ -182,7 +182,8 @@ void ConversionBatch::startDueFiles() {
 const std::string& ConversionBatch::folderKey(int index) {
     auto found = folderKeys_.find(index);
     if (found == folderKeys_.end()) {
-        const std::string folder = JobFolderFor(SplitSourcePath(files_[index]), settings_.options);
+        const std::string folder = JobFolderFor(SplitSourcePath(files_[index]), settings_.options,
+                                                settings_.documentsFolder);
         found = folderKeys_.emplace(index, FolderKey(folder)).first;
     }
     return found->second;
@@ -205,7 +206,8 @@ bool ConversionBatch::start(int index) {
                  settings_.options};
     auto file = std::make_unique<Running>();
     file->index = index;
-    file->jobFolder = JobFolderFor(SplitSourcePath(path), settings_.options);
+    file->jobFolder =
+        JobFolderFor(SplitSourcePath(path), settings_.options, settings_.documentsFolder);
     file->folderKey = folderKey(index);
     folderKeys_.erase(index);
     file->folderExisted = FolderExists(file->jobFolder);

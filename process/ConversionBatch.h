@@ -23,7 +23,8 @@ class ConversionChild;
 struct BatchSettings {
     std::string converterPath;  // the vexo-pdf2html program, run in child mode
     ConversionOptions options;
-    bool singleJob = false;  // single-job rules with the page range below, else batch rules
+    std::string documentsFolder;  // where job folders go when the specific folder is empty
+    bool singleJob = false;       // single-job rules with the page range below, else batch rules
     std::string beginPage;
     std::string endPage;
     // Command-line run: nobody answers message boxes, and a page range that does not fit a

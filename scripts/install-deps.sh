@@ -11,7 +11,10 @@ packages=(
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
+  # The command-line converter's --report: JSON lines.
   nlohmann-json3-dev
+  # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
+  locales chromium
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(ghostscript time)

@@ -139,9 +139,13 @@ TEST(CliConvert, BadInputsAreReportedAndTheBatchGoesOn) {
     EXPECT_TRUE(Contains(r.err, dir.file("text.pdf") + ": Not a valid pdf file!"));
     EXPECT_TRUE(Contains(r.err, dir.file("cut.pdf") + ": Not a valid pdf file!"));
     EXPECT_TRUE(Contains(r.err, dir.file("blocked.pdf") + ": Cannot create the folder '" +
-                                    dir.file("blocked") + "'"));
+                                    dir.file("blocked") + "': a file of that name is in the way"));
     EXPECT_TRUE(Contains(r.err, "1 of 6 file(s) converted."));
-    EXPECT_TRUE(fileExists(dir.file("good/good-1.html")));
+    EXPECT_TRUE(Contains(r.out, dir.file("good/good-1.html")));
+    // The files that failed left no empty job folders behind.
+    EXPECT_EQ(listFolder(dir.path()),
+              (std::vector<std::string>{"blocked", "blocked.pdf", "config", "cut.pdf", "folder.pdf",
+                                        "good", "good.pdf", "text.pdf"}));
 }
 
 TEST(CliPages, ARangeThatDoesNotFitSkipsThatFileOnly) {

@@ -20,6 +20,8 @@ struct CliRun {
     std::vector<std::string> environment{};  // "NAME=value"
     std::string input{};                     // standard input
     std::function<void(pid_t)> during{};     // runs while the program runs
+    // Above 0: every file it writes is capped at that many bytes, as a full disk would.
+    long fileSizeLimit = 0;
 };
 
 struct CliResult {

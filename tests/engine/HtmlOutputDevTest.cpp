@@ -11,9 +11,11 @@
 
 #include "ChildProcess.h"
 #include "CoreTestSupport.h"
+#include "NumericLocale.h"
 #include "PdfWriter.h"
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
+#include "engine/HtmlOutputNames.h"
 
 namespace vexo {
 
@@ -130,15 +132,41 @@ TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
     EXPECT_NE(out("doc-5.html").find("src=\"doc003.png\""), std::string::npos);
 }
 
-TEST_F(DeviceTest, FileNamesInReferencesAreEscaped) {
-    // The base name comes from the source file's name; references must not break out of
-    // their attribute, and still resolve once the browser decodes the entities.
-    std::string odd = dir.file("out/a&b\"c");
+TEST(ReferenceBaseName, PercentEncodedAsOnePathSegment) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/out/report", "report"},
+        {"/out/Plain-name_1.2~", "Plain-name_1.2~"},
+        {"/out/R\xC3\xA9sum\xC3\xA9", "R%C3%A9sum%C3%A9"},
+        {"/out/a#b", "a%23b"},
+        {"/out/p%41q", "p%2541q"},
+        {"/out/my doc?", "my%20doc%3F"},
+        {"/out/a&b\"c<d>", "a%26b%22c%3Cd%3E"},
+        {"/out/caf\xE9", "caf%E9"},  // a Latin-1 name: its byte as it is
+        {"name", "name"},
+    };
+    for (const auto& [prefix, expected] : cases) EXPECT_EQ(referenceBaseName(prefix), expected);
+}
+
+TEST_F(DeviceTest, FileNamesInReferencesArePercentEncoded) {
+    // The base name comes from the source file's name; every reference carries it encoded.
+    std::string odd = dir.file("out/a#b \"c");
     ASSERT_TRUE(convertPdf(numberedPages(1), odd, HtmlOutputMode::Frame, 1, 1).ready);
-    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c_ind.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c-1.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c_ind.html").find("href=\"a&amp;b&quot;c-1.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c-1.html").find("src=\"a&amp;b&quot;c001.png\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c.html").find("src=\"a%23b%20%22c_ind.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c.html").find("src=\"a%23b%20%22c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c_ind.html").find("href=\"a%23b%20%22c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c-1.html").find("src=\"a%23b%20%22c001.png\""), std::string::npos);
+}
+
+// Qt sets the process locale from the user's; a decimal comma must not reach the CSS.
+TEST_F(DeviceTest, OutputIsTheSameUnderACommaLocale) {
+    const std::string pdf = numberedPages(2);
+    ASSERT_TRUE(convertPdf(pdf, prefix(), HtmlOutputMode::SingleDocument, 1, 2).ready);
+    const std::string inC = out("doc.html");
+    ASSERT_NE(inC.find("letter-spacing:1.58450px"), std::string::npos);
+    testsupport::ScopedCommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    ASSERT_TRUE(convertPdf(pdf, prefix(), HtmlOutputMode::SingleDocument, 1, 2).ready);
+    EXPECT_EQ(out("doc.html"), inC);
 }
 
 TEST_F(DeviceTest, HtmlByPageWritesOnlyPageFiles) {

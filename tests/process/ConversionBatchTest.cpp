@@ -124,16 +124,10 @@ TEST(ConversionBatch, AMessageBoxWaitsForItsAnswerAndTheWaitIsNotSilence) {
     EXPECT_EQ(recorder.ends[1].jobFolder, dir.file("good/"));
     EXPECT_EQ(recorder.ends[1].pages.last, 1);
     // Captions and the worker's run end reach the parent; the second file starts only
-    // after the first has ended.
-    const std::vector<std::string> expected = {"start 0",
-                                               "message Not a valid pdf file! 0",
-                                               "caption Open Result 0",
-                                               "finished 0",
-                                               "end 0",
-                                               "start 1",
-                                               "caption Open Result 1",
-                                               "finished 1",
-                                               "end 1"};
+    // after the first has ended. A file that came to nothing gets no caption.
+    const std::vector<std::string> expected = {
+        "start 0", "message Not a valid pdf file! 0", "finished 0", "end 0",
+        "start 1", "caption Open Result 1",           "finished 1", "end 1"};
     EXPECT_EQ(recorder.events, expected);
 }
 
