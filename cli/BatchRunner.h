@@ -1,6 +1,10 @@
-// Converts the command line's files, each in a child process of its own, so that a file
-// that crashes or hangs the PDF core costs that file only.
+// Converts the command line's files, each in a child process of its own (the shared
+// ConversionBatch), showing progress and messages on the terminal, listing the files
+// written on standard output and, when asked, writing the JSON report.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "cli/CliOptions.h"
 #include "jobs/ConversionOptions.h"
@@ -8,9 +12,11 @@
 
 namespace vexo {
 
-// Returns the program's exit status: 0 every file converted, 1 some file not, 130 ended
-// by a second interrupt.
-int RunBatch(const CliOptions& cli, const ConversionOptions& options,
-             const ProgramFolders& folders);
+class JsonReport;
+
+// Returns the program's exit status: 0 every file converted, 1 some file not, 128 + the
+// signal's number when a second signal ended the run at once.
+int RunBatch(const CliOptions& cli, const ConversionOptions& options, const ProgramFolders& folders,
+             std::vector<std::string> files, JsonReport* report);
 
 }  // namespace vexo

@@ -1,26 +1,20 @@
 #include "cli/CliOptions.h"
 
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <span>
 
 #include "jobs/ConversionOptions.h"
-#include "jobs/CoreSetup.h"
+#include "jobs/OptionValues.h"
 
 namespace vexo {
 
 namespace {
 
-constexpr std::array<const char*, 3> kModes = {"frame", "page", "single"};
-constexpr std::array<const char*, 4> kFormats = {"bmp", "jpg", "png", "gif"};
-constexpr std::array<int, 8> kZooms = {200, 150, 100, 90, 80, 70, 60, 50};
-constexpr int kEncodingCount = 18;
-
 std::optional<int> ParseInt(const std::string& text, int low, int high) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || !(text[0] >= '0' && text[0] <= '9')) return std::nullopt;
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -28,226 +22,289 @@ std::optional<int> ParseInt(const std::string& text, int low, int high) {
     return static_cast<int>(value);
 }
 
-template <std::size_t N>
-std::optional<int> IndexOf(const std::array<const char*, N>& names, const std::string& value) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (value == names[i]) return static_cast<int>(i);
+// The position of the choice with that command-line name.
+std::optional<int> ChoiceNamed(std::span<const OptionChoice> choices, std::string name) {
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (name == choices[i].name) return static_cast<int>(i);
     return std::nullopt;
 }
 
-std::optional<int> EncodingIndex(const std::string& name) {
-    for (int i = 0; i < kEncodingCount; ++i)
-        if (name == TextEncodingName(i)) return i;
-    return std::nullopt;
-}
-
-std::optional<int> ZoomIndex(const std::string& text) {
-    std::string digits = text;
-    if (!digits.empty() && digits.back() == '%') digits.pop_back();
-    const auto percent = ParseInt(digits, 1, 1000);
-    if (!percent) return std::nullopt;
-    for (std::size_t i = 0; i < kZooms.size(); ++i)
-        if (kZooms[i] == *percent) return static_cast<int>(i);
-    return std::nullopt;
+std::string Names(std::span<const OptionChoice> choices) {
+    std::string text;
+    for (const auto& choice : choices)
+        text += (text.empty() ? "" : " | ") + std::string(choice.name);
+    return text;
 }
 
 // "FIRST-LAST", "FIRST-" (to the last page) or "FIRST" (that page alone).
-bool ParsePages(const std::string& text, CliOptions& options) {
+bool ParsePages(const std::string& text, CliOptions& options, std::string& why) {
     const auto dash = text.find('-');
     const std::string first = text.substr(0, dash);
     const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
-    if (!ParseInt(first, 1, INT_MAX)) return false;
-    if (!last.empty() && !ParseInt(last, 1, INT_MAX)) return false;
+    const auto firstPage = ParseInt(first, 1, INT_MAX);
+    const auto lastPage = last.empty() ? std::optional<int>(INT_MAX) : ParseInt(last, 1, INT_MAX);
+    if (!firstPage || !lastPage) return false;
+    if (*firstPage > *lastPage) {
+        why = "the first page is after the last";
+        return false;
+    }
     options.beginPage = first;
     options.endPage = last;
     return true;
 }
 
-struct ValueOption {
+struct OptionSpec {
     const char* longName;
-    char shortName;
-    const char* valueName;
-    // Stores the value; false when it is not acceptable.
-    std::function<bool(const std::string&, CliOptions&)> apply;
+    char shortName;         // 0: none
+    const char* valueName;  // null: a flag without a value
+    std::string help;
+    // Stores the value (empty for a flag); false when it is not acceptable, with the
+    // reason in `why` when there is more to say than "invalid value".
+    std::function<bool(const std::string& value, CliOptions& options, std::string& why)> apply;
 };
 
-const std::vector<ValueOption>& ValueOptions() {
-    static const std::vector<ValueOption> options = {
-        {"output-dir", 'o', "DIR",
-         [](const std::string& v, CliOptions& o) {
+using Apply = std::function<bool(const std::string&, CliOptions&, std::string&)>;
+
+Apply SetChoice(std::optional<int> CliOptions::*field, std::span<const OptionChoice> choices) {
+    return [field, choices](const std::string& v, CliOptions& o, std::string&) {
+        return bool(o.*field = ChoiceNamed(choices, v));
+    };
+}
+
+Apply SetFlag(bool CliOptions::*field) {
+    return [field](const std::string&, CliOptions& o, std::string&) { return o.*field = true; };
+}
+
+Apply SetText(std::optional<std::string> CliOptions::*field) {
+    return [field](const std::string& v, CliOptions& o, std::string&) {
+        if (v.empty()) return false;
+        o.*field = v;
+        return true;
+    };
+}
+
+Apply SetNumber(int CliOptions::*field, int low, int high) {
+    return [=](const std::string& v, CliOptions& o, std::string&) {
+        const auto n = ParseInt(v, low, high);
+        if (n) o.*field = *n;
+        return bool(n);
+    };
+}
+
+const std::vector<OptionSpec>& Options() {
+    static const std::vector<OptionSpec> options = {
+        {"output-dir", 'o', "DIR", "make the job folders in DIR, created when missing",
+         [](const std::string& v, CliOptions& o, std::string&) {
              if (v.empty()) return false;
              o.outputDir = v;
+             o.outputPathChoice = 1;
              return true;
          }},
+        {"save-to", 0, "WHERE",
+         "where the job folders go: " + Names(OutputPathChoices()) +
+             " (beside each source file, or in the folder saved by the desktop program)",
+         SetChoice(&CliOptions::outputPathChoice, OutputPathChoices())},
         {"mode", 0, "MODE",
-         [](const std::string& v, CliOptions& o) {
-             return bool(o.conversionMode = IndexOf(kModes, v));
+         "layout: " + Names(OutputModeChoices()) +
+             " (a frameset with a page index, one file per page, one document)",
+         SetChoice(&CliOptions::conversionMode, OutputModeChoices())},
+        {"encoding", 0, "NAME", "text encoding: " + Names(TextEncodingChoices()),
+         SetChoice(&CliOptions::textEncoding, TextEncodingChoices())},
+        {"zoom", 0, "PERCENT", "page zoom: " + Names(PageZoomChoices()),
+         [](const std::string& v, CliOptions& o, std::string&) {
+             const bool percentSign = !v.empty() && v.back() == '%';
+             o.pageZoom =
+                 ChoiceNamed(PageZoomChoices(), percentSign ? v.substr(0, v.size() - 1) : v);
+             return o.pageZoom.has_value();
          }},
-        {"encoding", 0, "NAME",
-         [](const std::string& v, CliOptions& o) {
-             return bool(o.textEncoding = EncodingIndex(v));
-         }},
-        {"zoom", 0, "PERCENT",
-         [](const std::string& v, CliOptions& o) { return bool(o.pageZoom = ZoomIndex(v)); }},
-        {"format", 0, "FORMAT",
-         [](const std::string& v, CliOptions& o) {
-             return bool(o.imageFormat = IndexOf(kFormats, v));
-         }},
-        {"jpg-quality", 0, "N",
-         [](const std::string& v, CliOptions& o) {
+        {"format", 0, "FORMAT", "background images: " + Names(ImageFormatChoices()),
+         SetChoice(&CliOptions::imageFormat, ImageFormatChoices())},
+        {"jpg-quality", 0, "N", "JPEG quality, 1 to 100",
+         [](const std::string& v, CliOptions& o, std::string&) {
              return bool(o.jpgQuality = ParseInt(v, 1, 100));
          }},
+        {"gray", 0, nullptr, "gray JPEG backgrounds",
+         [](const std::string&, CliOptions& o, std::string&) { return bool(o.jpgGray = 1); }},
+        {"color", 0, nullptr, "colour JPEG backgrounds (the default)",
+         [](const std::string&, CliOptions& o, std::string&) {
+             o.jpgGray = 0;
+             return true;
+         }},
         {"pages", 0, "FIRST-LAST",
-         [](const std::string& v, CliOptions& o) { return ParsePages(v, o); }},
-        {"jobs", 'j', "N",
-         [](const std::string& v, CliOptions& o) {
-             const auto n = ParseInt(v, 1, 64);
-             if (n) o.jobs = *n;
-             return bool(n);
+         "convert only these pages of each file (without LAST: to the end); a file the "
+         "range does not fit is skipped",
+         [](const std::string& v, CliOptions& o, std::string& why) {
+             return ParsePages(v, o, why);
          }},
+        {"open", 0, nullptr, "open each job folder in the file browser afterwards",
+         SetFlag(&CliOptions::openResult)},
+        {"no-settings", 0, nullptr, "ignore the desktop program's saved settings",
+         SetFlag(&CliOptions::noSettings)},
+        {"jobs", 'j', "N", "convert N files at once (default 1)",
+         SetNumber(&CliOptions::jobs, 1, 64)},
         {"timeout", 0, "SECONDS",
-         [](const std::string& v, CliOptions& o) {
-             const auto n = ParseInt(v, 0, 86400);
-             if (n) o.timeoutSeconds = *n;
-             return bool(n);
-         }},
+         "give up on a file that shows no progress for this long (default 300; 0 waits "
+         "forever)",
+         SetNumber(&CliOptions::timeoutSeconds, 0, 86400)},
+        {"files-from", 0, "FILE",
+         "also convert the files named in FILE, one a line (NUL-separated with -0); - reads "
+         "standard input",
+         SetText(&CliOptions::filesFrom)},
+        {"report", 0, "FILE",
+         "write one JSON object a line to FILE for each source file as it ends: path, "
+         "outcome, message, job_folder, files, pages, seconds",
+         SetText(&CliOptions::reportPath)},
+        {"null", '0', nullptr,
+         "end each path written to standard output with NUL instead of a line break",
+         SetFlag(&CliOptions::nullSeparated)},
+        {"quiet", 'q', nullptr, "no progress display; warnings and errors are still shown",
+         SetFlag(&CliOptions::quiet)},
+        {"help", 'h', nullptr, "show this help", SetFlag(&CliOptions::help)},
+        {"version", 0, nullptr, "show the version", SetFlag(&CliOptions::version)},
     };
     return options;
 }
 
-struct FlagOption {
-    const char* longName;
-    char shortName;
-    bool CliOptions::*field;
-};
+const OptionSpec* FindOption(const std::string& name, bool isLong) {
+    for (const auto& option : Options())
+        if (isLong ? name == option.longName : (option.shortName && name[0] == option.shortName))
+            return &option;
+    return nullptr;
+}
 
-constexpr std::array<FlagOption, 5> kFlags = {{
-    {"gray", 0, &CliOptions::gray},
-    {"open", 0, &CliOptions::openResult},
-    {"quiet", 'q', &CliOptions::quiet},
-    {"help", 'h', &CliOptions::help},
-    {"version", 0, &CliOptions::version},
-}};
+// Appends text to the usage, wrapped at 80 columns, continuing lines at the given indent.
+void AppendWrapped(std::string& usage, const std::string& text, std::size_t column,
+                   std::size_t indent) {
+    constexpr std::size_t kWidth = 80;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.size();
+        if (column + (end - start) > kWidth) {
+            end = text.rfind(' ', start + (kWidth - column));
+            if (end == std::string::npos || end <= start) end = text.find(' ', start);
+            if (end == std::string::npos) end = text.size();
+        }
+        usage += text.substr(start, end - start) + "\n";
+        start = end + (end < text.size() ? 1 : 0);
+        if (start < text.size()) usage += std::string(indent, ' ');
+        column = indent;
+    }
+}
 
 }  // namespace
 
 CliParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     CliParseResult result;
     CliOptions& options = result.options;
+    std::size_t i = 0;
+    // The value of an option: given inline, else the next argument.
+    auto takeValue = [&](const OptionSpec& option, const std::string& arg,
+                         const std::optional<std::string>& inlineValue) -> bool {
+        std::string value, why;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            result.error = "option '" + arg + "' needs a value " + option.valueName;
+            return false;
+        }
+        if (option.apply(value, options, why)) return true;
+        result.error = "invalid value '" + value + "' for --" + option.longName;
+        if (!why.empty()) result.error += ": " + why;
+        return false;
+    };
     bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
+    for (; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             options.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        // Split "--name=value", "--name", "-x" and "-xVALUE".
-        const bool isLong = arg.rfind("--", 0) == 0;
-        std::string name = isLong ? arg.substr(2) : arg.substr(1, 1);
-        std::optional<std::string> inlineValue;
-        if (isLong) {
-            const auto eq = name.find('=');
-            if (eq != std::string::npos) {
-                inlineValue = name.substr(eq + 1);
-                name.erase(eq);
+        } else if (arg[1] == '-') {  // "--name" or "--name=value"
+            const auto eq = arg.find('=');
+            const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
+            const OptionSpec* option = FindOption(name, true);
+            if (!option) {
+                result.error = "unknown option '--" + name + "'";
+                return result;
             }
-        } else if (arg.size() > 2) {
-            inlineValue = arg.substr(2);
-        }
-
-        bool known = false;
-        for (const auto& flag : kFlags) {
-            if (isLong ? name == flag.longName : (flag.shortName && name[0] == flag.shortName)) {
+            std::optional<std::string> inlineValue;
+            if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
+            if (!option->valueName) {
                 if (inlineValue) {
                     result.error = "option '" + arg + "' takes no value";
                     return result;
                 }
-                options.*flag.field = true;
-                known = true;
+                std::string why;
+                option->apply({}, options, why);
+            } else if (!takeValue(*option, arg, inlineValue)) {
+                return result;
+            }
+        } else {  // "-x", "-xVALUE", or flags together as "-qx"
+            for (std::size_t k = 1; k < arg.size(); ++k) {
+                const OptionSpec* option = FindOption(arg.substr(k, 1), false);
+                if (!option) {
+                    result.error = "unknown option '-" + arg.substr(k, 1) + "'";
+                    return result;
+                }
+                if (!option->valueName) {
+                    std::string why;
+                    option->apply({}, options, why);
+                    continue;
+                }
+                std::optional<std::string> inlineValue;
+                if (k + 1 < arg.size()) inlineValue = arg.substr(k + 1);
+                if (!takeValue(*option, "-" + arg.substr(k, 1), inlineValue)) return result;
                 break;
             }
         }
-        if (known) continue;
-        for (const auto& option : ValueOptions()) {
-            if (isLong ? name != option.longName
-                       : !(option.shortName && name[0] == option.shortName))
-                continue;
-            known = true;
-            std::string value;
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                result.error = "option '" + arg + "' needs a value " + option.valueName;
-                return result;
-            }
-            if (!option.apply(value, options)) {
-                result.error = "invalid value '" + value + "' for --" + option.longName;
-                return result;
-            }
-            break;
-        }
-        if (!known) {
-            result.error = "unknown option '" + arg + "'";
-            return result;
-        }
     }
-    if (!options.help && !options.version && options.files.empty())
+    if (!options.help && !options.version && options.files.empty() && !options.filesFrom)
         result.error = "no PDF file given";
     return result;
 }
 
 ConversionOptions ApplyCliOptions(ConversionOptions saved, const CliOptions& cli) {
-    if (cli.outputDir) {
-        saved.outputPathChoice = 1;
-        saved.savePath = *cli.outputDir;
-    }
+    if (cli.outputPathChoice) saved.outputPathChoice = *cli.outputPathChoice;
+    if (saved.outputPathChoice == 1 && cli.outputDir) saved.savePath = *cli.outputDir;
     if (cli.conversionMode) saved.conversionMode = *cli.conversionMode;
     if (cli.textEncoding) saved.textEncoding = *cli.textEncoding;
     if (cli.pageZoom) saved.pageZoom = *cli.pageZoom;
     if (cli.imageFormat) saved.imageFormat = *cli.imageFormat;
     if (cli.jpgQuality) saved.jpgQuality = *cli.jpgQuality;
-    if (cli.gray) saved.jpgGray = 1;
+    if (cli.jpgGray) saved.jpgGray = *cli.jpgGray;
     // Folders open only when asked for on the command line, never from the saved settings.
     saved.openResult = cli.openResult ? 1 : 0;
     return saved;
 }
 
 std::string UsageText() {
-    return R"(Usage: vexo-pdf2html [options] FILE...
-Converts PDF files into HTML pages: each page's text as positioned lines over a background
-image of the page. Every FILE gets a folder named after it, beside it or under --output-dir.
-Options not given here come from the desktop program's saved settings.
-
-  -o, --output-dir DIR     make the job folders in DIR (default: beside each source,
-                           or the folder chosen in the desktop program)
-      --mode MODE          frame | page | single (frameset with index, one file per page,
-                           one document)
-      --encoding NAME      text encoding: Latin1 Latin2 UTF-8 ASCII ISO-2022-CN EUC-CN GBK
-                           Big5 KOI8-R ISO-8859-7 ISO-8859-9 ISO-2022-JP EUC-JP Shift-JIS
-                           KSX1001 TIS-620 ISO-8859-8 Windows-1255
-      --zoom PERCENT       200 | 150 | 100 | 90 | 80 | 70 | 60 | 50
-      --format FORMAT      background images: bmp | jpg | png | gif
-      --jpg-quality N      JPEG quality, 1 to 100
-      --gray               gray JPEG backgrounds
-      --pages FIRST-LAST   convert only these pages (LAST may be left out: to the end)
-      --open               open each job folder in the file browser afterwards
-  -j, --jobs N             convert N files at once (default 1)
-      --timeout SECONDS    give up on a file that shows no progress for this long
-                           (default 300, 0 waits forever)
-  -q, --quiet              no progress display
-  -h, --help               show this help
-      --version            show the version
-
-The paths of the files written go to standard output; progress and messages to standard
-error. Exit status: 0 all files converted, 1 some file failed, 2 usage error, 130 ended
-by a second Ctrl-C.
-)";
+    std::string usage =
+        "Usage: vexo-pdf2html [options] FILE...\n"
+        "Converts PDF files into HTML pages: each page's text as positioned lines over a\n"
+        "background image of the page. Every FILE gets a job folder named after it,\n"
+        "beside it or in the output folder. Options not given here come from the\n"
+        "desktop program's saved settings.\n\n";
+    constexpr std::size_t kDescriptionColumn = 26;
+    for (const auto& option : Options()) {
+        std::string flags =
+            option.shortName ? std::string("  -") + option.shortName + ", " : std::string("      ");
+        flags += std::string("--") + option.longName;
+        if (option.valueName) flags += std::string(" ") + option.valueName;
+        if (flags.size() + 1 > kDescriptionColumn) {
+            usage += flags + "\n" + std::string(kDescriptionColumn, ' ');
+        } else {
+            usage += flags + std::string(kDescriptionColumn - flags.size(), ' ');
+        }
+        AppendWrapped(usage, option.help, kDescriptionColumn, kDescriptionColumn);
+    }
+    usage +=
+        "\nThe paths of the files written go to standard output; progress and messages to\n"
+        "standard error. Ctrl-C, SIGTERM or SIGHUP stops after the files in progress; a\n"
+        "second one ends at once. Exit status: 0 every file converted, 1 some file not,\n"
+        "2 usage error, 128 + the signal's number when a second signal ended the run.\n";
+    return usage;
 }
 
 }  // namespace vexo

@@ -12,19 +12,24 @@ struct ConversionOptions;
 
 struct CliOptions {
     std::vector<std::string> files;
-    std::optional<std::string> outputDir;
+    std::optional<std::string> filesFrom;   // a file of paths, "-" for standard input
+    std::optional<std::string> reportPath;  // JSON lines, one per source file
+    std::optional<int> outputPathChoice;    // 0 beside the sources, 1 the specific folder
+    std::optional<std::string> outputDir;   // the specific folder for this run
     std::optional<int> conversionMode;
     std::optional<int> textEncoding;
     std::optional<int> pageZoom;
     std::optional<int> imageFormat;
     std::optional<int> jpgQuality;
-    bool gray = false;
+    std::optional<int> jpgGray;
     std::optional<std::string> beginPage;  // with --pages: single-job page range rules
     std::optional<std::string> endPage;
     bool openResult = false;
+    bool noSettings = false;  // ignore the saved settings: the defaults apply
     int jobs = 1;
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
     bool quiet = false;
+    bool nullSeparated = false;  // paths end with NUL, on stdout and in --files-from
     bool help = false;
     bool version = false;
 };
@@ -36,9 +41,11 @@ struct CliParseResult {
 
 CliParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The saved options with the command line's choices laid over them.
+// The saved options (the defaults with --no-settings) with the command line's choices laid
+// over them.
 ConversionOptions ApplyCliOptions(ConversionOptions saved, const CliOptions& cli);
 
+// The --help text, made from the same table the parser uses.
 std::string UsageText();
 
 }  // namespace vexo

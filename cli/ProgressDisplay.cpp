@@ -1,5 +1,6 @@
 #include "cli/ProgressDisplay.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,19 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The text cut to the terminal's width, so that it stays on one row the line clearing
+// reaches; never inside a UTF-8 sequence.
+std::string FitToTerminal(const std::string& text) {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) return text;
+    std::size_t end = 0;
+    for (int columns = 0; end < text.size() && columns < size.ws_col - 1; ++columns) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
 std::string Counter(int number, int count) {
     return "[" + std::to_string(number) + "/" + std::to_string(count) + "] ";
 }
@@ -20,7 +34,10 @@ std::string Counter(int number, int count) {
 }  // namespace
 
 ProgressDisplay::ProgressDisplay(int fileCount, bool quiet)
-    : fileCount_(fileCount), quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
+    : fileCount_(fileCount),
+      quiet_(quiet),
+      terminal_(isatty(STDERR_FILENO) == 1),
+      outputTerminal_(isatty(STDOUT_FILENO) == 1) {}
 
 void ProgressDisplay::fileStarted(int number, const std::string& path) {
     if (quiet_ || !terminal_) return;
@@ -50,6 +67,14 @@ void ProgressDisplay::message(const std::string& line) {
     if (!liveText_.empty() && terminal_ && !quiet_) drawLiveLine(liveText_);
 }
 
+void ProgressDisplay::printPath(const std::string& path, char terminator) {
+    if (outputTerminal_) clearLiveLine();
+    std::fwrite(path.data(), 1, path.size(), stdout);
+    std::fputc(terminator, stdout);
+    std::fflush(stdout);
+    if (outputTerminal_ && !liveText_.empty() && terminal_ && !quiet_) drawLiveLine(liveText_);
+}
+
 void ProgressDisplay::close() {
     clearLiveLine();
     liveText_.clear();
@@ -57,7 +82,7 @@ void ProgressDisplay::close() {
 
 void ProgressDisplay::drawLiveLine(const std::string& text) {
     liveText_ = text;
-    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fprintf(stderr, "\r\033[K%s", FitToTerminal(text).c_str());
     std::fflush(stderr);
     liveLineShown_ = true;
 }

@@ -1,5 +1,7 @@
-// What the user sees on standard error while files convert: on a terminal one live line
-// (file i of n, page p of N) under the messages; otherwise plain lines, one per file.
+// What the user sees while files convert: on a terminal one live line on standard error
+// (file i of n, page p of N) under the messages; otherwise plain lines, one per status.
+// Everything printed, on standard error or output, goes through here, so the live line is
+// cleared first and never glued to other text.
 #pragma once
 
 #include <string>
@@ -16,8 +18,10 @@ class ProgressDisplay {
     void status(int number, const std::string& path, const std::string& text);
     // Page `done` of `total` in a stage ("rendering", "writing").
     void pageProgress(int number, const std::string& path, const char* stage, int done, int total);
-    // A line the user must see, whatever the display mode.
+    // A line the user must see, even when quiet.
     void message(const std::string& line);
+    // A path for standard output, ended by the terminator.
+    void printPath(const std::string& path, char terminator);
     // Clears the live line before the program ends.
     void close();
 
@@ -27,7 +31,8 @@ class ProgressDisplay {
 
     int fileCount_;
     bool quiet_;
-    bool terminal_;
+    bool terminal_;        // standard error is a terminal: the live line is shown
+    bool outputTerminal_;  // standard output is one too
     bool liveLineShown_ = false;
     std::string liveText_;
 };

@@ -1,25 +1,46 @@
 // vexo-pdf2html: converts PDF files into HTML pages from the command line.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
+#include "cli/FileListInput.h"
+#include "cli/JsonReport.h"
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramStart.h"
+#include "process/ChildConversion.h"
+#ifdef VEXO_TEST_HOOKS
+#include "cli/TestHooks.h"
+#endif
 
 using namespace vexo;
 
+namespace {
+
+int Fail(int status, const std::string& text) {
+    std::fprintf(stderr, "vexo-pdf2html: %s\n", text.c_str());
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    const CliParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr,
-                     "vexo-pdf2html: %s\nTry 'vexo-pdf2html --help' for more information.\n",
-                     parsed.error.c_str());
-        return 2;
+    if (argc == 2 && std::strcmp(argv[1], kChildModeArgument) == 0) {
+#ifdef VEXO_TEST_HOOKS
+        return RunChildMode(TestHookBeforeConversion);
+#else
+        return RunChildMode();
+#endif
     }
+
+    const CliParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty())
+        return Fail(2, parsed.error + "\nTry 'vexo-pdf2html --help' for more information.");
     const CliOptions& cli = parsed.options;
     if (cli.help) {
         std::fputs(UsageText().c_str(), stdout);
@@ -30,20 +51,30 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const ProgramStart start = StartProgram();
+    std::vector<std::string> files = cli.files;
+    if (cli.filesFrom) {
+        std::string error;
+        const auto listed = ReadFileList(*cli.filesFrom, cli.nullSeparated, &error);
+        if (!listed) return Fail(2, "cannot read the file list '" + *cli.filesFrom + "': " + error);
+        files.insert(files.end(), listed->begin(), listed->end());
+    }
+
+    const ProgramStart start = StartProgram(!cli.noSettings);
     // Notes are warnings: shown even with --quiet.
-    for (const std::string& note : start.notes)
-        std::fprintf(stderr, "vexo-pdf2html: %s\n", note.c_str());
-    const ProgramFolders& folders = start.folders;
+    for (const std::string& note : start.notes) Fail(0, note);
     const ConversionOptions options = ApplyCliOptions(start.options, cli);
-    if (cli.outputDir) {
+    if (options.outputPathChoice == 1 && cli.outputDir) {
         std::error_code error;
         std::filesystem::create_directories(*cli.outputDir, error);
-        if (error) {
-            std::fprintf(stderr, "vexo-pdf2html: cannot create the output folder '%s': %s\n",
-                         cli.outputDir->c_str(), error.message().c_str());
-            return 1;
-        }
+        if (error)
+            return Fail(
+                1, "cannot create the output folder '" + *cli.outputDir + "': " + error.message());
     }
-    return RunBatch(cli, options, folders);
+    std::unique_ptr<JsonReport> report;
+    if (cli.reportPath) {
+        std::string error;
+        report = JsonReport::Create(*cli.reportPath, &error);
+        if (!report) return Fail(1, "cannot write the report '" + *cli.reportPath + "': " + error);
+    }
+    return RunBatch(cli, options, start.folders, std::move(files), report.get());
 }

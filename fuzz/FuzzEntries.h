@@ -24,7 +24,8 @@ std::string FuzzPnmReader(const std::uint8_t* data, std::size_t size);
 std::string FuzzProfileFile(const std::uint8_t* data, std::size_t size);
 // PDF date conversion.
 std::string FuzzPdfDate(const std::uint8_t* data, std::size_t size);
-// Child line decoding of raw bytes, and the encode-then-decode round trip.
+// The child exchange: raw bytes split into lines and decoded as records of every kind,
+// and the encode-then-decode round trip.
 std::string FuzzChildProtocol(const std::uint8_t* data, std::size_t size);
 // The bytes as a PDF file, its first pages displayed through the HTML device in every
 // output mode into a temporary folder.

@@ -1,14 +1,17 @@
 // Entries for the small parsers: PNM images, profile files, PDF dates, child lines.
 #include <stdio.h>
 
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
-#include "cli/ChildProtocol.h"
 #include "fuzz/FuzzEntries.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/PnmReader.h"
 #include "jobs/ProfileFile.h"
+#include "process/ChildMessages.h"
+#include "process/ChildProtocol.h"
 
 namespace vexo {
 
@@ -81,21 +84,40 @@ std::string FuzzPdfDate(const std::uint8_t* data, std::size_t size) {
 
 std::string FuzzChildProtocol(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(asText(data, size));
-    (void)DecodeChildLine(bytes);
+    // The bytes as a stream from the other side, then each line as a record of every kind.
+    LineSplitter lines;
+    lines.append(bytes.data(), bytes.size());
+    while (auto line = lines.next()) {
+        if (auto record = DecodeRecord(*line)) {
+            (void)DecodeJob(*record);
+            (void)DecodeProgress(*record);
+            (void)DecodeOutcome(*record);
+        }
+    }
     if (bytes.empty()) return {};
 
-    constexpr ChildRecord kRecords[] = {ChildRecord::Status, ChildRecord::Message,
-                                        ChildRecord::Progress, ChildRecord::Written,
-                                        ChildRecord::Outcome};
-    const ChildRecord record = kRecords[static_cast<unsigned char>(bytes[0]) % 5];
-    const std::string text = bytes.substr(1);
-    const std::string line = EncodeChildLine(record, text);
+    // Round trip: the first byte picks the kind, the rest are fields split at 0x1F.
+    constexpr ChildRecord kKinds[] = {
+        ChildRecord::Job,      ChildRecord::Answer,  ChildRecord::JobFolder,
+        ChildRecord::Status,   ChildRecord::Message, ChildRecord::Progress,
+        ChildRecord::Written,  ChildRecord::Caption, ChildRecord::OpenFolder,
+        ChildRecord::Finished, ChildRecord::Outcome};
+    const ChildRecord kind = kKinds[static_cast<unsigned char>(bytes[0]) % std::size(kKinds)];
+    std::vector<std::string> fields;
+    for (std::size_t start = 1; start < bytes.size();) {
+        std::size_t end = bytes.find('\x1f', start);
+        if (end == std::string::npos) end = bytes.size();
+        fields.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::string line = EncodeRecord(kind, fields);
     if (line.empty() || line.back() != '\n' || line.find('\n') != line.size() - 1)
         return "an encoded record is not one line";
-    const std::optional<ChildLine> decoded = DecodeChildLine(line.substr(0, line.size() - 1));
+    const std::optional<ProtocolRecord> decoded =
+        DecodeRecord(std::string_view(line).substr(0, line.size() - 1));
     if (!decoded) return "an encoded record does not decode";
-    if (decoded->record != record) return "the record kind changed in the round trip";
-    if (decoded->text != text) return "the text changed in the round trip";
+    if (decoded->kind != kind) return "the record kind changed in the round trip";
+    if (decoded->fields != fields) return "the fields changed in the round trip";
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jobs/ConversionOptions.h"
+#include "jobs/PageRange.h"
 #include "jobs/ProgramFolders.h"
 
 namespace vexo {
@@ -36,6 +37,8 @@ struct FileReport {
     // The file came to nothing and its job folder, made by this run and left empty, was
     // removed: there is no folder to open.
     bool jobFolderRemoved = false;
+    int pageCount = -1;  // of the document; -1 when it was not opened
+    PageRange pages;     // the range converted; last 0 when there was none
 };
 
 struct RunReport {

@@ -80,6 +80,7 @@ class FileConversion {
         }
 
         const int pageCount = document->getNumPages();
+        report_.pageCount = pageCount;
         const std::optional<PageRange> range =
             request_.kind == RunKind::Batch
                 ? BatchPageRange(pageCount)
@@ -90,6 +91,7 @@ class FileConversion {
                 FormatText(kPageRangeMessage, request_.sourcePath.c_str(), pageCount));
             return FileOutcome::RunEnded;
         }
+        report_.pages = *range;
         if (range->capped)
             context_.host.showStatus(status_ + FormatText(kPageLimitNote, range->last, pageCount));
 

@@ -18,6 +18,7 @@ struct ProgramStart {
     std::vector<std::string> notes;
 };
 
-ProgramStart StartProgram();
+// Without readSettings the saved options are not even opened: the defaults apply.
+ProgramStart StartProgram(bool readSettings = true);
 
 }  // namespace vexo

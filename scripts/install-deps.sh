@@ -14,6 +14,8 @@ packages=(
   qt6-svg-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
+  # The command-line converter's --report: JSON lines.
+  nlohmann-json3-dev
   # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
   locales chromium
 )

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliOptions.h"
+#include "cli/FileEndNotes.h"
+#include "cli/JsonReport.h"
 #include "jobs/ConversionOptions.h"
+#include "jobs/OptionValues.h"
 
 namespace vexo {
 
@@ -53,9 +56,10 @@ TEST(CliOptions, PageRanges) {
         const char* text;
         const char* begin;  // null: refused
         const char* end;
-    } cases[] = {{"3-5", "3", "5"},         {"3-", "3", ""},          {"4", "4", "4"},
-                 {"0-2", nullptr, nullptr}, {"-5", nullptr, nullptr}, {"a-b", nullptr, nullptr},
-                 {"2-x", nullptr, nullptr}};
+    } cases[] = {{"3-5", "3", "5"},         {"3-", "3", ""},           {"4", "4", "4"},
+                 {"5-5", "5", "5"},         {"0-2", nullptr, nullptr}, {"-5", nullptr, nullptr},
+                 {"a-b", nullptr, nullptr}, {"2-x", nullptr, nullptr}, {"5-3", nullptr, nullptr},
+                 {"+2-3", nullptr, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const CliParseResult parsed = ParseCommandLine({"--pages", c.text, "a.pdf"});
@@ -67,6 +71,104 @@ TEST(CliOptions, PageRanges) {
         EXPECT_EQ(parsed.options.beginPage, c.begin);
         EXPECT_EQ(parsed.options.endPage, c.end);
     }
+}
+
+TEST(CliOptions, EverySavedChoiceCanBeTurnedBack) {
+    struct Case {
+        std::vector<std::string> args;
+        int savedChoice;
+        int gray;
+        int choice;
+        const char* savePath;
+    };
+    const Case cases[] = {
+        {{}, 1, 1, 1, "/srv/out/"},
+        {{"--color"}, 1, 0, 1, "/srv/out/"},
+        {{"--color", "--gray"}, 0, 1, 0, "/srv/out/"},
+        {{"--save-to", "source"}, 1, 1, 0, "/srv/out/"},
+        {{"--save-to", "specific"}, 0, 1, 1, "/srv/out/"},
+        {{"-o", "mine"}, 0, 1, 1, "mine"},
+        {{"-o", "mine", "--save-to", "source"}, 1, 1, 0, "/srv/out/"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("a.pdf");
+        const CliParseResult parsed = ParseCommandLine(args);
+        ASSERT_EQ(parsed.error, "");
+        ConversionOptions saved;
+        saved.outputPathChoice = c.savedChoice;
+        saved.savePath = "/srv/out/";
+        saved.jpgGray = 1;
+        const ConversionOptions applied = ApplyCliOptions(saved, parsed.options);
+        SCOPED_TRACE(args.front());
+        EXPECT_EQ(applied.jpgGray, c.gray);
+        EXPECT_EQ(applied.outputPathChoice, c.choice);
+        EXPECT_EQ(applied.savePath, c.savePath);
+    }
+}
+
+TEST(CliOptions, ShortFlagsTogetherAndTheUsageFromTheValueTables) {
+    const CliParseResult parsed = ParseCommandLine({"-q0j2", "a.pdf"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.quiet);
+    EXPECT_TRUE(parsed.options.nullSeparated);
+    EXPECT_EQ(parsed.options.jobs, 2);
+
+    const std::string usage = UsageText();
+    for (auto table : {OutputPathChoices(), OutputModeChoices(), TextEncodingChoices(),
+                       PageZoomChoices(), ImageFormatChoices()})
+        for (const auto& choice : table) EXPECT_NE(usage.find(choice.name), std::string::npos);
+    for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+}
+
+TEST(CliOptions, NotesOnAFilesEndInTerminalWords) {
+    FileEnd empty;
+    empty.kind = FileEndKind::PageRangeMisfit;
+    empty.pageCount = 0;
+    FileEnd pastTheEnd = empty;
+    pastTheEnd.pageCount = 1;
+    FileEnd capped;
+    capped.kind = FileEndKind::Converted;
+    capped.pageCount = 2500;
+    capped.pages = {1, 1000, true};
+    FileEnd hung;
+    hung.kind = FileEndKind::TimedOut;
+    hung.jobFolder = "/out/doc/";
+    hung.incompleteResultKept = true;
+
+    CliOptions batch;
+    batch.timeoutSeconds = 30;
+    CliOptions pages = ParseCommandLine({"--pages", "4-", "a.pdf"}).options;
+    const struct {
+        const FileEnd& end;
+        const CliOptions& cli;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {empty, batch, {"the file has no pages; it was skipped."}},
+        {pastTheEnd,
+         pages,
+         {"the file has 1 page, so --pages 4- does not fit it; it was skipped."}},
+        {capped,
+         batch,
+         {"warning: only pages 1 to 1000 of 2500 were converted; at most 1000 are without "
+          "--pages."}},
+        {hung,
+         batch,
+         {"no progress for 30 seconds; the conversion of this file was stopped. The folder "
+          "'/out/doc/' holds an incomplete result."}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FileEndNotes(c.end, c.cli), c.notes);
+}
+
+TEST(CliOptions, ReportLineOfAFileNotStarted) {
+    FileEnd end;
+    end.sourcePath = "/in/caf\xE9 \"x\".pdf";  // not UTF-8, and a quote
+    end.kind = FileEndKind::NotStarted;
+    EXPECT_EQ(JsonReport::Line(end, {}),
+              "{\"path\":\"/in/caf\xEF\xBF\xBD \\\"x\\\".pdf\",\"outcome\":\"not-started\","
+              "\"message\":null,\"job_folder\":null,\"files\":[],\"pages\":null,\"seconds\":null}");
 }
 
 }  // namespace

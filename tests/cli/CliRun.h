@@ -1,4 +1,5 @@
-// Running the real vexo-pdf2html from a test: its exit status and what it printed.
+// Runs vexo-pdf2html (or its test build with the crash and hang stand-ins) as a program,
+// in a temporary folder of its own, and looks at what it left there.
 #pragma once
 
 #include <sys/types.h>
@@ -9,22 +10,43 @@
 
 #include "TempDir.h"
 
-namespace vexo {
+namespace vexo::clitest {
+
+enum class Program { Shipped, TestHooks };
+
+struct CliRun {
+    std::vector<std::string> args{};
+    Program program = Program::Shipped;
+    std::vector<std::string> environment{};  // "NAME=value"
+    std::string input{};                     // standard input
+    std::function<void(pid_t)> during{};     // runs while the program runs
+    // Above 0: every file it writes is capped at that many bytes, as a full disk would.
+    long fileSizeLimit = 0;
+};
 
 struct CliResult {
-    int status = -1;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
     std::string out;
     std::string err;
 };
 
-// The converter built beside the test program.
-std::string CliPath();
+// The saved settings are read from <dir>/config.
+CliResult RunCli(const testsupport::TempDir& dir, const CliRun& run);
 
-// Runs the converter with its settings under dir's "config" folder and its output streams
-// in dir's stdout.txt and stderr.txt; `during` runs while it runs. A fileSizeLimit above 0
-// caps every file it writes at that many bytes, as a full disk would.
-CliResult RunCli(const testsupport::TempDir& dir, const std::vector<std::string>& args,
-                 const std::vector<std::string>& environment = {},
-                 const std::function<void(pid_t)>& during = {}, long fileSizeLimit = 0);
+bool Contains(const std::string& text, const std::string& part);
 
-}  // namespace vexo
+// A PDF of `pages` small pages, each with one line of text.
+bool WritePdf(const std::string& path, int pages, const std::string& word = "Hello");
+
+// Waits until the program has started a child and returns its pid (-1 after a minute).
+pid_t WaitForAChild(pid_t parent);
+// Waits until a file whose name ends with the suffix exists somewhere under the folder.
+bool WaitForFileEndingWith(const std::string& folder, const std::string& suffix);
+// Waits until the process is gone (or a zombie); false after a minute.
+bool WaitUntilGone(pid_t pid);
+
+// What no run may leave under the folder: temporaries of atomic writes, and empty folders
+// (the settings folder aside). Paths relative to the folder.
+std::vector<std::string> LeftOvers(const std::string& folder);
+
+}  // namespace vexo::clitest

@@ -21,13 +21,10 @@ namespace vexo {
 namespace {
 
 using namespace vexo::testsupport;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using namespace vexo::clitest;
 
 // A PDF of one-inch pages, each with `lines` lines of text.
-bool WritePdf(const std::string& path, int pages, int lines = 1) {
+bool WriteLinesPdf(const std::string& path, int pages, int lines = 1) {
     PdfWriter pdf;
     const auto font = pdf.addStandardFont("Helvetica");
     for (int p = 1; p <= pages; ++p) {
@@ -82,13 +79,14 @@ TEST(CliOutputFolder, PlantedLinksAreReplacedAndTheUsersFilesKept) {
     TempDir dir;
     const std::string src = dir.file("src/");
     std::filesystem::create_directories(src + "report");
-    ASSERT_TRUE(WritePdf(src + "report.pdf", 2));
+    ASSERT_TRUE(WriteLinesPdf(src + "report.pdf", 2));
     ASSERT_TRUE(writeFile(dir.file("bashrc"), "the user's own file\n"));
     ASSERT_TRUE(writeFile(src + "report/notes.txt", "mine\n"));
     ASSERT_EQ(::symlink("../../bashrc", (src + "report/report-1.html").c_str()), 0);
     ASSERT_EQ(::symlink("../../bashrc", (src + "report/report002.png").c_str()), 0);
 
-    const CliResult r = RunCli(dir, {"-q", "--format", "png", "--zoom", "50", src + "report.pdf"});
+    const CliResult r =
+        RunCli(dir, {.args = {"-q", "--format", "png", "--zoom", "50", src + "report.pdf"}});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(dir.file("bashrc")), "the user's own file\n");
     EXPECT_EQ(readFile(src + "report/notes.txt"), "mine\n");
@@ -108,14 +106,14 @@ TEST(CliOutputFolder, AFailedWriteKeepsTheEarlierResult) {
     TempDir dir;
     const std::string src = dir.file("src/");
     std::filesystem::create_directories(src);
-    ASSERT_TRUE(WritePdf(src + "text10.pdf", 2, 40));
+    ASSERT_TRUE(WriteLinesPdf(src + "text10.pdf", 2, 40));
     const std::vector<std::string> args = {"--mode", "frame", "--format",        "png",
                                            "--zoom", "50",    src + "text10.pdf"};
-    ASSERT_EQ(RunCli(dir, args).status, 0);
+    ASSERT_EQ(RunCli(dir, {.args = args}).status, 0);
     const std::vector<std::string> complete = Snapshot(src);
     ASSERT_EQ(complete.size(), 8u);  // the PDF, the folder, 4 HTML files, 2 images
 
-    const CliResult r = RunCli(dir, args, {}, {}, 2000);
+    const CliResult r = RunCli(dir, {.args = args, .fileSizeLimit = 2000});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "Cannot write the file '" + src + "text10/")) << r.err;
     EXPECT_TRUE(Contains(r.err, "File too large (and ")) << r.err;
@@ -129,9 +127,9 @@ TEST(CliOutputFolder, ASourceWithAnEmptyTitleGetsAFolderOfItsOwn) {
     TempDir dir;
     const std::string src = dir.file("src/");
     std::filesystem::create_directories(src);
-    ASSERT_TRUE(WritePdf(src + ".pdf", 1));
+    ASSERT_TRUE(WriteLinesPdf(src + ".pdf", 1));
     ASSERT_TRUE(writeFile(src + "holiday.ppm", "P6\n1 1\n255\nabc"));
-    const CliResult r = RunCli(dir, {"-q", "--format", "gif", src + ".pdf"});
+    const CliResult r = RunCli(dir, {.args = {"-q", "--format", "gif", src + ".pdf"}});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listFolder(src), (std::vector<std::string>{".pdf", "_pdf", "holiday.ppm"}));
     EXPECT_EQ(listFolder(src + "_pdf"), (std::vector<std::string>{"_pdf-1.html", "_pdf001.gif"}));
@@ -145,8 +143,8 @@ TEST(CliOutputFolder, StartUpWritesTheCoreConfigurationAndTellsOfABadSettingsFil
     const std::string data = dir.file("config/VexoPDF/Vexo PDF to Html/");
     std::filesystem::create_directories(data + "Settings.ini");
     ASSERT_TRUE(writeFile(data + "CMapConfig.ini", "stale"));
-    ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 1));
-    const CliResult r = RunCli(dir, {"-q", dir.file("doc.pdf")});
+    ASSERT_TRUE(WriteLinesPdf(dir.file("doc.pdf"), 1));
+    const CliResult r = RunCli(dir, {.args = {"-q", dir.file("doc.pdf")}});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "vexo-pdf2html: The settings file '" + data +
                          "Settings.ini' is not a regular file; the default settings are used.\n");

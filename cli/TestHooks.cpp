@@ -1,0 +1,54 @@
+#include "cli/TestHooks.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "jobs/SourcePath.h"
+#include "platform/ConversionHost.h"
+#include "platform/ReplacingFile.h"
+
+namespace vexo {
+
+namespace {
+
+bool SwitchedOn(const char* variable, const std::string& sourcePath) {
+    const char* part = std::getenv(variable);
+    return part && *part && sourcePath.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
+                              ConversionHost& host) {
+    const std::string prefix = jobFolder + SplitSourcePath(job.sourcePath).title;
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_ABORT_ON", job.sourcePath)) {
+        mkdir(jobFolder.c_str(), 0777);
+        ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
+                            ReplacingFile::Durability::Cached);
+        host.fileWritten(prefix + "-1.html");
+        ReplacingFile unfinished(prefix + "-2.html");
+        std::fputs("<html>page 2, cut", unfinished.stream());
+        std::fflush(unfinished.stream());
+        std::abort();
+    }
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_HANG_ON", job.sourcePath)) {
+        mkdir(jobFolder.c_str(), 0777);
+        ReplacingFile unfinished(prefix + "-1.html");
+        std::fputs("<html>page 1, cut", unfinished.stream());
+        std::fflush(unfinished.stream());
+        for (;;) pause();
+    }
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {
+        constexpr int kSteps = 10;
+        for (int step = 1; step <= kSteps; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            host.pageProgress(ConversionStage::Rendering, step, kSteps);
+        }
+    }
+}
+
+}  // namespace vexo

@@ -1,0 +1,49 @@
+// The records of the child exchange that carry more than one text: the job the parent
+// sends, the page progress and the file's outcome, to and from their protocol fields.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "jobs/ConversionOptions.h"
+#include "jobs/ConversionWorker.h"
+#include "platform/ConversionHost.h"
+#include "process/ChildProtocol.h"
+
+namespace vexo {
+
+// The one file a child converts, and everything it needs to know; the child reads no
+// settings file of its own.
+struct ChildJob {
+    std::string sourcePath;
+    bool singleJob = false;  // the single-job run with the page range below, else a batch run
+    std::string beginPage;
+    std::string endPage;
+    // Nobody answers message boxes (the child does not wait), and a page range that does
+    // not fit the file is reported by the parent in its own words instead of the worker's.
+    bool commandLine = false;
+    ConversionOptions options;
+};
+
+std::string EncodeJob(const ChildJob& job);
+std::optional<ChildJob> DecodeJob(const ProtocolRecord& record);
+
+struct ChildProgress {
+    ConversionStage stage = ConversionStage::Rendering;
+    int done = 0;
+    int total = 0;
+};
+
+std::string EncodeProgress(const ChildProgress& progress);
+std::optional<ChildProgress> DecodeProgress(const ProtocolRecord& record);
+
+struct ChildOutcome {
+    FileOutcome outcome = FileOutcome::Failed;
+    int pageCount = -1;  // -1 when the document was not opened
+    PageRange pages;     // last 0 when no range was converted
+};
+
+std::string EncodeOutcome(const ChildOutcome& outcome);
+std::optional<ChildOutcome> DecodeOutcome(const ProtocolRecord& record);
+
+}  // namespace vexo

@@ -1,0 +1,18 @@
+// How a converting child ends when it is told to (SIGTERM, SIGHUP, or the parent-death
+// signal the parent set up, which is SIGTERM): it removes the temporaries of its unfinished
+// writes, and a job folder it made and left empty, then ends with that signal, so the
+// parent sees why. Ctrl-C is the parent's to decide: the child ignores SIGINT.
+#pragma once
+
+#include <string>
+
+namespace vexo {
+
+// Installs the handlers. A signal ignored when the program started (nohup) stays ignored.
+void InstallChildSignalHandlers();
+
+// The job folder whose unfinished files the handler removes, and whether the child is
+// the one that makes it (then the handler also removes it when it is left empty).
+void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild);
+
+}  // namespace vexo

@@ -1,0 +1,114 @@
+// Converts a list of files, each in a child process of its own, a given number at a time:
+// a file that crashes or hangs the PDF core costs that file only. Event-driven: the caller
+// watches watchedFds() (poll, or a window's socket notifiers) and calls advance() when one is
+// readable or msUntilDeadline() has passed; advance() never blocks.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "jobs/ConversionOptions.h"
+#include "process/ChildMessages.h"
+#include "process/FileEnd.h"
+
+namespace vexo {
+
+class ConversionChild;
+
+struct BatchSettings {
+    std::string converterPath;  // the vexo-pdf2html program, run in child mode
+    ConversionOptions options;
+    std::string documentsFolder;  // where job folders go when the specific folder is empty
+    bool singleJob = false;       // single-job rules with the page range below, else batch rules
+    std::string beginPage;
+    std::string endPage;
+    // Command-line run: nobody answers message boxes, and a page range that does not fit a
+    // file skips that file instead of ending the run.
+    bool commandLine = false;
+    int parallel = 1;
+    int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
+};
+
+// What the batch tells its owner, from inside advance() and endAtOnce(). The index is the
+// file's position in the list. A listener may call answerMessage(), stop() and endAtOnce()
+// (carried out once the current step is over); advance() called from inside a listener
+// call, as a nested event loop would, does nothing.
+class BatchListener {
+  public:
+    virtual ~BatchListener() = default;
+    virtual void fileStarted(int index, const std::string& path) = 0;
+    virtual void status(int index, const std::string& text) = 0;
+    virtual void pageProgress(int index, const ChildProgress& progress) = 0;
+    // The child waits until answerMessage(index) (not on a command line).
+    virtual void messageBox(int index, const std::string& text) = 0;
+    virtual void fileWritten(int index, const std::string& path) = 0;
+    virtual void captionSet(int index, const std::string& caption) = 0;
+    virtual void openFolder(int index, const std::string& path) = 0;
+    // The worker in the child ended its run with "Convert Finished.".
+    virtual void finished(int index) = 0;
+    virtual void fileEnded(int index, const FileEnd& end) = 0;
+};
+
+class ConversionBatch {
+  public:
+    ConversionBatch(BatchSettings settings, std::vector<std::string> files,
+                    BatchListener& listener);
+    ~ConversionBatch();  // children still running are killed and cleaned up after
+    ConversionBatch(const ConversionBatch&) = delete;
+    ConversionBatch& operator=(const ConversionBatch&) = delete;
+
+    // The children's sockets to watch for reading.
+    std::vector<int> watchedFds() const;
+    // How long the caller may wait at most before calling advance() again; -1 for no limit.
+    int msUntilDeadline() const;
+    // Starts, reads, times out, reaps and cleans up: whatever is due, without waiting.
+    void advance();
+
+    // The message box of the file was dismissed: its child goes on.
+    void answerMessage(int index);
+    // No more files start; those in progress run to their end.
+    void stop();
+    // Kills the children at once and cleans up after them; no more files start.
+    void endAtOnce();
+
+    const std::string& sourcePath(int index) const { return files_[index]; }
+    bool done() const { return ended_ == files_.size(); }
+    bool stopped() const { return stopped_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    struct Running;
+
+    void startDueFiles();
+    bool start(int index);
+    void endBeforeStart(int index, FileEndKind kind, const std::string& reason = {});
+    void handle(Running& file, const ProtocolRecord& record);
+    void checkTimeouts();
+    void reapEnded();
+    void finish(Running& file, int waitStatus);
+    static bool finishedItsWork(const Running& file);
+    static const std::string& folderOf(const Running& file);
+    // Returns whether the child's job folder was made by it.
+    static bool removeUnfinishedFiles(const Running& file);
+    const std::string& folderKey(int index);
+
+    const BatchSettings settings_;
+    const std::vector<std::string> files_;
+    BatchListener& listener_;
+    std::deque<int> pending_;
+    std::unordered_map<int, std::string> folderKeys_;  // of pending files looked at
+    std::unordered_set<std::string> busyFolders_;
+    std::vector<std::unique_ptr<Running>> running_;
+    std::size_t ended_ = 0;
+    bool stopped_ = false;
+    bool runEnded_ = false;  // the page-range message ended the run
+    bool busy_ = false;      // inside advance() or endAtOnce()
+    bool endAtOnceAsked_ = false;
+};
+
+}  // namespace vexo

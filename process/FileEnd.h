@@ -1,0 +1,42 @@
+// How the conversion of one file in a child process ended, with what it wrote and said.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jobs/PageRange.h"
+
+namespace vexo {
+
+enum class FileEndKind {
+    Converted,        // the worker converted it
+    Skipped,          // the worker skipped it: not a valid PDF, or copying not allowed
+    Failed,           // the worker could not write its folder or files
+    PageRangeMisfit,  // the page range does not fit the document (the worker's run end)
+    Crashed,          // the child ended without telling the outcome (a signal, an exit)
+    TimedOut,         // the child was silent too long and was killed
+    EndedAtOnce,      // the child was killed because the whole run had to end at once
+    CouldNotStart,    // the source is not a file, or the child process could not start
+    NotStarted,       // the run stopped before this file
+};
+
+struct FileEnd {
+    FileEndKind kind = FileEndKind::NotStarted;
+    std::string sourcePath;
+    std::string jobFolder;              // the folder the child wrote into; empty when it never said
+    std::vector<std::string> written;   // files the child wrote into their final place
+    std::vector<std::string> messages;  // the worker's message boxes for this file
+    int pageCount = -1;                 // of the document; -1 when it was not read
+    PageRange pages;                    // the range converted; last 0 when none
+    int waitStatus = 0;                 // of the child process, as waitpid gives it
+    std::string reason;                 // why it could not start
+    bool incompleteResultKept = false;  // jobFolder keeps files of an unfinished conversion
+    double seconds = 0;                 // from the child's start to its end
+};
+
+// The sentence that tells why a file was not converted, when the worker did not say it
+// (crash, timeout, ended at once, could not start), naming the folder that holds an
+// incomplete result; empty for the other kinds.
+std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds);
+
+}  // namespace vexo
