@@ -71,7 +71,8 @@ class CXListCtrl : public QTableView {
     bool AttachCheckBox(int row, int column);
     // 0 when the cell has no box, else 1 (unchecked) or 2 (checked).
     int GetCellCheckState(int row, int column) const;
-    // Gives the cell an 80-pixel "Convert" button; rows grow to fit it.
+    // Gives the cell a "Convert" button, at least 80 pixels wide and as wide as its caption
+    // needs; rows grow to fit it.
     bool AttachButton(int row, int column);
     bool SetButtonCaption(int row, int column, const QString& caption);
     QString GetButtonCaption(int row, int column) const;

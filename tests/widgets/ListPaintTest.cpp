@@ -1,6 +1,7 @@
 // What the list paints, read back from grabbed images: the classic check box and tick, the
-// button's place, and the empty-list text.
+// button's place and width, and the empty-list text.
 #include <QApplication>
+#include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -67,11 +68,53 @@ TEST_F(FileListTest, ClassicCheckBoxIsAFramedBoxWithASevenStrokeTick) {
     }
 }
 
-// The horizontal extent of the button in a narrow "Result" column, found on one image row.
+// How a look draws the button, for finding it on an image.
 struct ButtonLook {
     const char* style;
     int tolerance;  // themed frames may be inset by a pixel
 };
+
+struct Extent {
+    int left = -1;
+    int right = -1;  // last pixel
+};
+
+// The horizontal extent of the button of a "Result" cell, found on one image row from
+// `overhang` pixels left of the cell to as many right of it (negative: inside the cell):
+// classic, the raised frame's dark bottom edge; themed, anything off the background across
+// the middle of the row.
+Extent buttonExtent(const CXListCtrl& list, const QImage& image, int row, bool classic,
+                    int overhang) {
+    const QRect cell = list.GetCellRect(row, kResult);
+    const int y = classic ? cell.bottom() : cell.center().y();
+    const QRgb background = list.palette().color(QPalette::Base).rgb();
+    const QRgb frame = list.palette().color(QPalette::Shadow).rgb();
+    Extent extent;
+    for (int x = cell.left() - overhang; x <= cell.right() + overhang; ++x) {
+        const QRgb colour = image.pixel(x, y);
+        if (classic ? colour == frame : colour != background) {
+            extent.left = extent.left < 0 ? x : extent.left;
+            extent.right = x;
+        }
+    }
+    return extent;
+}
+
+// The columns inside the button (frame left out) that hold dark caption pixels.
+Extent captionInk(const CXListCtrl& list, const QImage& image, int row, const Extent& button) {
+    const QRect cell = list.GetCellRect(row, kResult);
+    Extent ink;
+    for (int x = button.left + 3; x <= button.right - 3; ++x) {
+        for (int y = cell.top() + 3; y <= cell.bottom() - 3; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink.left = ink.left < 0 ? x : ink.left;
+                ink.right = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
 
 TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
     const ButtonLook looks[] = {{"Windows", 0}, {"Fusion", 1}};
@@ -81,32 +124,67 @@ TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
         list->RemoveAllRows();
         list->SetColumnWidth(kResult, 50);
         addRows(1);
-        const QImage image = grabRows();
         const QRect cell = list->GetCellRect(0, kResult);
         const int expectedLeft = cell.left() + (cell.width() - 80) / 2;
         const int expectedRight = expectedLeft + 79;
-
-        const bool classic = look.tolerance == 0;
-        // Classic: the raised frame's dark bottom edge; themed: anything off the background
-        // across the middle of the row.
-        const int y = classic ? cell.bottom() : cell.center().y();
-        const QRgb background = list->palette().color(QPalette::Base).rgb();
-        const QRgb frame = list->palette().color(QPalette::Shadow).rgb();
-        int left = -1;
-        int right = -1;
-        for (int x = cell.left() - 25; x <= cell.right() + 25; ++x) {
-            const QRgb colour = image.pixel(x, y);
-            const bool onButton = classic ? colour == frame : colour != background;
-            if (onButton) {
-                left = left < 0 ? x : left;
-                right = x;
-            }
-        }
-        EXPECT_NEAR(left, expectedLeft, look.tolerance);
-        EXPECT_NEAR(right, expectedRight, look.tolerance);
-        EXPECT_LT(left, cell.left()) << "overhangs the cell on the left";
-        EXPECT_GT(right, cell.right()) << "and on the right";
+        const Extent button = buttonExtent(*list, grabRows(), 0, look.tolerance == 0, 25);
+        EXPECT_NEAR(button.left, expectedLeft, look.tolerance);
+        EXPECT_NEAR(button.right, expectedRight, look.tolerance);
+        EXPECT_LT(button.left, cell.left()) << "overhangs the cell on the left";
+        EXPECT_GT(button.right, cell.right()) << "and on the right";
     }
+}
+
+TEST_F(FileListTest, ButtonIsAsWideAsItsCaptionNeedsInTheListFont) {
+    struct Case {
+        const char* style;
+        int pointSize;
+        const char* caption;
+        bool widerThanEighty;
+    };
+    const Case cases[] = {
+        {"Windows", 8, "Convert", false},     {"Windows", 8, "Open Result", false},
+        {"Windows", 11, "Open Result", true}, {"Fusion", 11, "Open Result", true},
+        {"Fusion", 14, "Convert", true},
+    };
+    list->SetColumnWidth(kName, 60);  // room for a wide "Result" column in view
+    list->SetColumnWidth(kResult, 180);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << test.style << " " << test.pointSize << " pt " << test.caption);
+        StyleScope style(test.style);
+        QFont font = list->font();
+        font.setPointSize(test.pointSize);
+        list->setFont(font);
+        list->RemoveAllRows();
+        addRows(2);
+        list->SetButtonCaption(1, kResult, QString::fromLatin1(test.caption));
+        const QImage image = grabRows();
+        const bool classic = std::string(test.style) == "Windows";
+        const Extent button = buttonExtent(*list, image, 1, classic, -1);
+        const int width = button.right - button.left + 1;
+        if (test.widerThanEighty) {
+            EXPECT_GT(width, 81);
+        } else {
+            EXPECT_NEAR(width, 80, classic ? 0 : 2);
+        }
+        const QRect cell = list->GetCellRect(1, kResult);
+        EXPECT_NEAR(button.left - cell.left(), cell.right() - button.right, 2) << "centred";
+
+        // The whole caption shows: its ink is as wide as the text, with room to the frame.
+        const Extent ink = captionInk(*list, image, 1, button);
+        const QFontMetrics metrics(list->font());
+        const int textWidth = metrics.tightBoundingRect(QString::fromLatin1(test.caption)).width();
+        EXPECT_GE(ink.right - ink.left + 1, textWidth - 3);
+        EXPECT_GT(ink.left, button.left + 3);
+        EXPECT_LT(ink.right, button.right - 3);
+        // A hit anywhere on the drawn button clicks it.
+        QSignalSpy buttons(list.get(), &CXListCtrl::buttonClicked);
+        click(QPoint(button.left + 1, cell.center().y()));
+        click(QPoint(button.right - 1, cell.center().y()));
+        EXPECT_EQ(buttons.count(), 2);
+    }
+    list->setFont(QFont());
 }
 
 TEST_F(FileListTest, SelectedRowIsHighlightedWithFocusAndGreyWithout) {
