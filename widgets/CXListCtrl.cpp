@@ -546,13 +546,30 @@ void CXListCtrl::clickCheckBox(const CellRef& cell) {
     const bool wasPressed = box->pressed();
     box->setPressed(false);
     if (wasPressed) {
-        model_->setCheckState(
-            cell.row, cell.column,
-            box->state() == CXCheckbox::kUnchecked ? CXCheckbox::kChecked : CXCheckbox::kUnchecked);
-        emit checkBoxClicked(cell.row, cell.column, controlId_);
-        syncHeaderWithRows(cell.column);
+        toggleCheckBox(cell);
+    } else {
+        RedrawCell(cell.row, cell.column);
     }
+}
+
+void CXListCtrl::toggleCheckBox(const CellRef& cell) {
+    const int state = model_->checkState(cell.row, cell.column);
+    model_->setCheckState(
+        cell.row, cell.column,
+        state == CXCheckbox::kUnchecked ? CXCheckbox::kChecked : CXCheckbox::kUnchecked);
+    emit checkBoxClicked(cell.row, cell.column, controlId_);
+    syncHeaderWithRows(cell.column);
     RedrawCell(cell.row, cell.column);
+}
+
+void CXListCtrl::toggleFocusedRowCheckBox() {
+    const int row = currentIndex().isValid() ? currentIndex().row() : GetSelectedRow();
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        if (control({row, column}, Widget::CheckBox) != nullptr) {
+            toggleCheckBox({row, column});
+            return;
+        }
+    }
 }
 
 void CXListCtrl::releasePressedMark() {
@@ -604,6 +621,17 @@ void CXListCtrl::wheelEvent(QWheelEvent* event) {
 }
 
 void CXListCtrl::keyPressEvent(QKeyEvent* event) {
+    // Space works the focused row's check box; the list's type-ahead search keeps every
+    // other key. A held key toggles once.
+    constexpr Qt::KeyboardModifiers kCommandModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_Space && (event->modifiers() & kCommandModifiers) == 0) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            toggleFocusedRowCheckBox();
+        }
+        return;
+    }
     QTableView::keyPressEvent(event);
     const int row = GetSelectedRow();
     if (row >= 0) {

@@ -1,7 +1,8 @@
 // The file-list widget: a report list with full-row single selection and grid lines whose
 // cells can carry a check box, a push button, or be edited in place, each cell in its own
 // colours, with per-cell tooltips, a message while the list is empty, and a header box per
-// column that sets or clears all row boxes of the column.
+// column that sets or clears all row boxes of the column. Space toggles the focused row's
+// box as a click on it does; other keys search the rows by their text (type-ahead).
 //
 // Rows, columns and cells are addressed by zero-based indexes; every operation checks them
 // and, for one out of range, does nothing and answers 0, false, -1 or an empty text.
@@ -156,6 +157,11 @@ class CXListCtrl : public QTableView {
     void clickAt(const CellRef& cell, const QPoint& pos);
     void clickButton(const CellRef& cell);
     void clickCheckBox(const CellRef& cell);
+    // Toggles the box between unchecked and checked, tells the parent, and brings the
+    // header box in step, as a click on the box does.
+    void toggleCheckBox(const CellRef& cell);
+    // Space: the first box of the focused row, if it has one.
+    void toggleFocusedRowCheckBox();
     void releasePressedMark();
     void trackHot(CellRef& hot, const CellRef& now, Widget kind);
     void clearHotMarks();
