@@ -1,10 +1,12 @@
 #include "widgets/CXListCtrl.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -14,6 +16,7 @@
 #include "widgets/XCellLayout.h"
 #include "widgets/XEditSession.h"
 #include "widgets/XListModel.h"
+#include "widgets/XToolTipText.h"
 
 namespace vexo {
 
@@ -362,15 +365,10 @@ QString CXListCtrl::GetToolTipText(int toolId) const {
     }
     const XLISTCTRLDATA* cell =
         model_->cell((toolId - 1) / kToolIdRowFactor, (toolId - 1) % kToolIdRowFactor);
-    if (cell == nullptr) {
+    if (cell == nullptr || !xtooltip::HasContent(cell->toolTip)) {
         return {};
     }
-    int length = std::min<int>(cell->toolTip.size(), kMaxToolTipLength);
-    if (length > 0 && length < cell->toolTip.size() &&
-        cell->toolTip[length - 1].isHighSurrogate()) {
-        --length;  // never split a character
-    }
-    return cell->toolTip.left(length);
+    return cell->toolTip;
 }
 
 void CXListCtrl::showToolTip(QHelpEvent& event) {
@@ -381,8 +379,15 @@ void CXListCtrl::showToolTip(QHelpEvent& event) {
         event.ignore();
         return;
     }
+    const QScreen* screen = QGuiApplication::screenAt(event.globalPos());
+    if (screen == nullptr) {
+        screen = viewport()->screen();
+    }
+    const QFont font = QToolTip::font();
+    const int maxWidth = xtooltip::MaxLineWidth(font, screen->availableGeometry().width());
     const CellRef cell = cellAt(event.pos());
-    QToolTip::showText(event.globalPos(), text, viewport(), GetCellRect(cell.row, cell.column));
+    QToolTip::showText(event.globalPos(), xtooltip::Markup(text, font, maxWidth), viewport(),
+                       GetCellRect(cell.row, cell.column));
 }
 
 bool CXListCtrl::viewportEvent(QEvent* event) {

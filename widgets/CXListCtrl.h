@@ -30,8 +30,6 @@ class CXListCtrl : public QTableView {
   public:
     // Tooltip ids are row x kToolIdRowFactor + column + 1.
     static constexpr int kToolIdRowFactor = 1000;
-    // Longest tooltip text shown.
-    static constexpr int kMaxToolTipLength = 79;
     // Gap between the header and the empty-list text.
     static constexpr int kEmptyTextGap = 10;
 
@@ -103,7 +101,8 @@ class CXListCtrl : public QTableView {
 
     // The tool under a viewport position: row x 1000 + column + 1, or -1 off the cells.
     int OnToolHitTest(const QPoint& pos) const;
-    // The tooltip text of a tool, cut to 79 characters; empty for none.
+    // The whole tooltip text of a tool; empty for none, and for a text of spaces alone,
+    // which shows no tooltip.
     QString GetToolTipText(int toolId) const;
 
     // ---- In-place editing of editable cells (opened by a press on the cell).
