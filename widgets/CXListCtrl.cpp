@@ -37,8 +37,7 @@ CXListCtrl::CXListCtrl(QWidget* parent)
       // parent ownership holds them.
       model_(new XListModel(this)),
       header_(new CXHeaderCtrl(this)),
-      editSession_(std::make_unique<XEditSession>(*this)),
-      emptyTextColour_(palette().color(QPalette::Text)) {
+      editSession_(std::make_unique<XEditSession>(*this)) {
     setModel(model_);
     setHorizontalHeader(header_);
     setItemDelegate(new CXCellPainter(*this));
@@ -70,9 +69,7 @@ CXListCtrl::~CXListCtrl() = default;
 
 int CXListCtrl::InsertColumn(int column, const QString& heading, Qt::Alignment format, int width,
                              int headerCheckState) {
-    const int inserted =
-        model_->insertColumn(column, heading, format, headerCheckState,
-                             palette().color(QPalette::Text), palette().color(QPalette::Base));
+    const int inserted = model_->insertColumn(column, heading, format, headerCheckState);
     if (inserted >= 0 && width >= 0) {
         setColumnWidth(inserted, width);
     }
@@ -128,15 +125,23 @@ QRect CXListCtrl::GetCellRect(int row, int column) const {
 
 int CXListCtrl::InsertRow(int row, const QString& text, const QColor& textColor,
                           const QColor& backgroundColor) {
-    const int inserted = model_->insertRow(row, text, palette().color(QPalette::Text),
-                                           palette().color(QPalette::Base));
+    const int inserted = model_->insertRow(row, text);
     if (inserted < 0) {
         return -1;
     }
     XLISTCTRLDATA* first = model_->cell(inserted, 0);
-    first->textColor = textColor;
-    first->backgroundColor = backgroundColor;
+    first->textColor = colourOrDefault(textColor, QPalette::Text);
+    first->backgroundColor = colourOrDefault(backgroundColor, QPalette::Base);
     return inserted;
+}
+
+std::optional<QColor> CXListCtrl::colourOrDefault(const QColor& colour,
+                                                  QPalette::ColorRole role) const {
+    // The caller passing the list's colours of the moment means the defaults.
+    if (!colour.isValid() || colour == palette().color(role)) {
+        return std::nullopt;
+    }
+    return colour;
 }
 
 bool CXListCtrl::SetCellText(int row, int column, const QString& text) {
@@ -311,7 +316,7 @@ void CXListCtrl::SetEmptyText(const QString& text) {
 }
 
 void CXListCtrl::SetEmptyTextColor(const QColor& colour) {
-    emptyTextColour_ = colour;
+    emptyTextColour_ = colourOrDefault(colour, QPalette::Text);
     viewport()->update();
 }
 
@@ -341,9 +346,10 @@ void CXListCtrl::paintEmptyText() {
     QPainter painter(viewport());
     QRect area = viewport()->rect();
     area.setTop(kEmptyTextGap);
-    painter.fillRect(area, Qt::white);
+    painter.fillRect(area, palette().color(QPalette::Base));
     const bool stock = emptyText_.isEmpty();
-    painter.setPen(stock ? palette().color(QPalette::Text) : emptyTextColour_);
+    const QColor windowText = palette().color(QPalette::Text);
+    painter.setPen(stock ? windowText : emptyTextColour_.value_or(windowText));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      stock ? kStockEmptyText : emptyText_);

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 #include "widgets/XLabelEditHooks.h"
 
@@ -58,11 +59,13 @@ class CXListCtrl : public QTableView {
 
     // ---- Rows and cells.
 
-    // Inserts a row with the text of column 0 and column 0's colours; the other cells take
-    // the list's text and window colours. Returns the row's index, -1 when `row` is
-    // negative or there are no columns.
-    int InsertRow(int row, const QString& text, const QColor& textColor,
-                  const QColor& backgroundColor);
+    // Inserts a row with the text of column 0 and column 0's colours. A colour left out
+    // (invalid) or equal to the list's window-text or window colour of the moment is the
+    // default: such cells, and all other cells of the row, are painted in the list's colours
+    // of the time, so they follow a change of look. Returns the row's index, -1 when `row`
+    // is negative or there are no columns.
+    int InsertRow(int row, const QString& text, const QColor& textColor = QColor(),
+                  const QColor& backgroundColor = QColor());
     bool SetCellText(int row, int column, const QString& text);
     bool SetCellToolTip(int row, int column, const QString& text);
     bool SetCellEditable(int row, int column);
@@ -92,9 +95,11 @@ class CXListCtrl : public QTableView {
 
     bool GetUseEllipsis() const { return useEllipsis_; }
     void SetUseEllipsis(bool useEllipsis);
-    // Shown below the header while there are no rows; a stock text when none is set.
+    // Shown below the header while there are no rows, on the window colour; a stock text
+    // in the window-text colour when none is set.
     QString GetEmptyText() const { return emptyText_; }
     void SetEmptyText(const QString& text);
+    // The colour of a set empty text; the default (as for InsertRow) follows the look.
     void SetEmptyTextColor(const QColor& colour);
 
     // ---- Tooltips.
@@ -166,6 +171,8 @@ class CXListCtrl : public QTableView {
     void clearHotMarks();
     void syncHeaderWithRows(int column);
     void onHeaderCheckBoxClicked(int column);
+    // Unset for the default colour of `role`: an invalid one, or the palette's own.
+    std::optional<QColor> colourOrDefault(const QColor& colour, QPalette::ColorRole role) const;
     void updateRowHeight();
     void paintEmptyText();
     void showToolTip(QHelpEvent& event);
@@ -176,7 +183,7 @@ class CXListCtrl : public QTableView {
     int controlId_ = 0;
     bool useEllipsis_ = true;
     QString emptyText_;
-    QColor emptyTextColour_;
+    std::optional<QColor> emptyTextColour_;  // unset: the window-text colour
     // Height the rows need for their buttons; -2 until the first button is attached.
     int buttonRowHeight_ = -2;
     CellRef hotButton_;

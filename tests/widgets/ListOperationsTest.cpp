@@ -97,7 +97,8 @@ TEST_F(FileListTest, CellOperationsOnGoodCells) {
     EXPECT_EQ(list->GetButtonCaption(2, kResult), "Open Result");
     EXPECT_EQ(list->listModel().cell(1, 0)->textColor, QColor(Qt::red));
     EXPECT_EQ(list->listModel().cell(1, 0)->backgroundColor, QColor(Qt::yellow));
-    EXPECT_EQ(list->listModel().cell(1, 1)->backgroundColor, list->palette().color(QPalette::Base));
+    EXPECT_FALSE(list->listModel().cell(1, 1)->backgroundColor.has_value())
+        << "the other cells follow the list's colours";
 
     EXPECT_TRUE(list->RemoveRow(1));
     EXPECT_EQ(list->GetButtonCaption(1, kResult), "Open Result");

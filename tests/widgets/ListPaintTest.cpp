@@ -1,9 +1,10 @@
 // What the list paints, read back from grabbed images: the classic check box and tick, the
-// button's place and width, and the empty-list text.
+// button's place and width, the empty-list text, and colours across a change of look.
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <functional>
 
 #include "FileListFixture.h"
 
@@ -255,6 +256,75 @@ TEST_F(FileListTest, EmptyListShowsItsTextCentredTenPixelsBelowTheHeader) {
     list->RemoveAllRows();
     EXPECT_NE(grabRows().pixel(grabRows().width() / 2, 14), QColor(Qt::white).rgb())
         << "shown again once the rows are gone";
+}
+
+// Sets the application's palette, as a change of look does, for one scope.
+class PaletteScope {
+  public:
+    explicit PaletteScope(const QPalette& palette) : saved_(QApplication::palette()) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents();  // widgets hear of it through posted events
+    }
+    ~PaletteScope() {
+        QApplication::setPalette(saved_);
+        QCoreApplication::processEvents();
+    }
+
+  private:
+    QPalette saved_;
+};
+
+// Whether any pixel of `area` is the colour asked for by `test`.
+bool anyPixel(const QImage& image, const QRect& area, const std::function<bool(QColor)>& test) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (test(pixel(image, x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(FileListTest, DefaultColoursFollowAChangeOfLookAndSetOnesStay) {
+    // Empty list first, its text in the default black as the file list sets it.
+    list->SetEmptyText(QStringLiteral("Please Add PDF Files to Convert."));
+    list->SetEmptyTextColor(QColor(0, 0, 0));
+    addRows(2);  // in the list's colours, passed as the file list passes them
+    ASSERT_EQ(list->InsertRow(2, QStringLiteral("Set"), Qt::red, Qt::yellow), 2);
+    list->clearSelection();
+
+    const QColor darkBase(30, 30, 30);
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Base, darkBase);
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    const PaletteScope scope(dark);
+    const auto light = [](QColor colour) { return qGray(colour.rgb()) > 180; };
+    const auto red = [](QColor colour) {
+        return colour.red() > 180 && colour.green() < 80 && colour.blue() < 80;
+    };
+
+    QImage image = grabRows();
+    for (int column : {int(kCheck), int(kName), int(kResult)}) {
+        const QPoint inside = list->GetCellRect(0, column).topLeft() + QPoint(1, 1);
+        EXPECT_EQ(pixel(image, inside.x(), inside.y()), darkBase) << "column " << column;
+    }
+    const QRect name = list->GetCellRect(1, kName);
+    EXPECT_TRUE(anyPixel(image, name, light)) << "the name in the new text colour";
+    const QRect set = list->GetCellRect(2, kCheck);
+    EXPECT_EQ(pixel(image, set.left() + 1, set.top() + 1), QColor(Qt::yellow));
+    EXPECT_TRUE(anyPixel(image, set, red)) << "a set text colour stays";
+    EXPECT_EQ(pixel(image, list->GetCellRect(2, kName).left() + 1, set.top() + 1), darkBase);
+    EXPECT_EQ(pixel(image, 2, image.height() - 2), darkBase) << "below the rows";
+
+    list->RemoveAllRows();
+    image = grabRows();
+    EXPECT_EQ(pixel(image, 2, image.height() - 2), darkBase) << "the empty list";
+    const QRect textBand(0, 10, image.width(), 3 * list->fontMetrics().height());
+    EXPECT_TRUE(anyPixel(image, textBand, light)) << "its text in the new text colour";
+
+    list->SetEmptyTextColor(Qt::red);
+    EXPECT_TRUE(anyPixel(grabRows(), textBand, red)) << "a set empty-text colour stays";
 }
 
 }  // namespace
