@@ -13,6 +13,7 @@
 #include "shell/AppSettings.h"
 #include "shell/JobColumns.h"
 #include "shell/StatusPanes.h"
+#include "shell/ribbon/RibbonApplicationMenu.h"
 #include "widgets/CXEdit.h"
 #include "widgets/CXHeaderCtrl.h"
 
@@ -201,6 +202,7 @@ TEST_F(FileListTest, CommandsAreEnabledByTheirRulesInTheRibbonAndTheContextMenu)
     QCoreApplication::processEvents();
     EXPECT_EQ(list().GetHeaderCheckState(kCheckColumn), 1);
     EXPECT_FALSE(ribbon().isCommandEnabled(kStart));
+    EXPECT_FALSE(ribbon().applicationMenu()->isCommandEnabled(kStart));
     const QPoint rowPoint = list().GetCellRect(0, kFileNameColumn).center();
     auto states = contextMenuStates([&] { rightClick(list(), rowPoint); });
     EXPECT_EQ(states, (QMap<QString, bool>{{"Remove &File", true},
@@ -210,6 +212,7 @@ TEST_F(FileListTest, CommandsAreEnabledByTheirRulesInTheRibbonAndTheContextMenu)
     clickBox(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ribbon().isCommandEnabled(kStart));
+    EXPECT_TRUE(ribbon().applicationMenu()->isCommandEnabled(kStart));
     states = contextMenuStates([&] { menuKey(list()); });
     EXPECT_TRUE(states.value("&Start Convert"));
     EXPECT_FALSE(states.value("S&top Convert"));
