@@ -122,8 +122,11 @@ class BatchRunner {
             // The child finishes its file on the first Ctrl-C; the parent decides the rest.
             signal(SIGINT, SIG_IGN);
             close(fds[0]);
-            ChildJob job{path, cli_.beginPage.has_value(), cli_.beginPage.value_or(""),
-                         cli_.endPage.value_or("")};
+            ChildJob job{
+                path, cli_.beginPage.has_value(), cli_.beginPage.value_or(""),
+                cli_.endPage.value_or(""),
+                ThreadsPerFile(cli_.threads,
+                               std::min<int>(cli_.jobs, static_cast<int>(cli_.files.size())))};
             _exit(RunChildConversion(job, options_, folders_, fds[1]));
         }
         close(fds[1]);

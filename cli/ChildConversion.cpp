@@ -84,7 +84,7 @@ int RunChildConversion(const ChildJob& job, const ConversionOptions& options,
     InMemoryJobList jobs(
         {InMemoryJob{job.sourcePath, true, job.beginPage, job.endPage, "Convert"}});
     StopEvent stopEvent;  // the parent stops between files; a started file runs to its end
-    const WorkerContext context{options, folders, jobs, host, stopEvent};
+    const WorkerContext context{options, folders, jobs, host, stopEvent, job.threads};
 
     // File times have a coarser clock on some file systems: allow a second.
     const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(1);

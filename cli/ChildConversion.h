@@ -13,6 +13,7 @@ struct ChildJob {
     bool singleJob = false;  // a page range was given: single-job rules
     std::string beginPage;
     std::string endPage;
+    int threads = 0;  // rendering threads for the file; 0: all cores
 };
 
 // Runs in the forked child; writes records to reportFd. Returns the exit code.

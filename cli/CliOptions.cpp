@@ -105,6 +105,12 @@ const std::vector<ValueOption>& ValueOptions() {
              if (n) o.jobs = *n;
              return bool(n);
          }},
+        {"threads", 0, "N",
+         [](const std::string& v, CliOptions& o) {
+             const auto n = ParseInt(v, 1, 256);
+             if (n) o.threads = *n;
+             return bool(n);
+         }},
         {"timeout", 0, "SECONDS",
          [](const std::string& v, CliOptions& o) {
              const auto n = ParseInt(v, 0, 86400);
@@ -238,6 +244,8 @@ Options not given here come from the desktop program's saved settings.
       --pages FIRST-LAST   convert only these pages (LAST may be left out: to the end)
       --open               open each job folder in the file browser afterwards
   -j, --jobs N             convert N files at once (default 1)
+      --threads N          threads for each file (default: the cores shared out among
+                           the files converted at once)
       --timeout SECONDS    give up on a file that shows no progress for this long
                            (default 300, 0 waits forever)
   -q, --quiet              no progress display

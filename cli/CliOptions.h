@@ -23,6 +23,7 @@ struct CliOptions {
     std::optional<std::string> endPage;
     bool openResult = false;
     int jobs = 1;
+    int threads = 0;           // per file; 0: the cores shared out among the files at once
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
     bool quiet = false;
     bool help = false;

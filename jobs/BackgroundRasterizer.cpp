@@ -3,6 +3,11 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <SplashOutputDev.h>
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "jobs/CoreSettings.h"
 
@@ -40,10 +45,43 @@ BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc) : doc_(doc) {
 
 BackgroundRasterizer::~BackgroundRasterizer() = default;
 
+std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, double dpi) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    double width = doc_.getPageCropWidth(page) * dpi / 72;
+    double height = doc_.getPageCropHeight(page) * dpi / 72;
+    if (doc_.getPageRotate(page) % 180 != 0) std::swap(width, height);
+    // As the rasteriser sizes its bitmap: rounded, at least one pixel.
+    auto pixels = [](double v) {
+        if (!(v < 2e9)) return 0;  // also NaN
+        return std::max(1, static_cast<int>(v + 0.5));
+    };
+    PagePixels size{pixels(width), pixels(height)};
+    if (size.width == 0 || size.height == 0) return std::nullopt;
+    return size;
+}
+
 SplashBitmap* BackgroundRasterizer::render(int page, double dpi) {
-    if (page < 1 || page > doc_.getNumPages()) return nullptr;
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
     doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false);
     return device_->getBitmap();
+}
+
+std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, double dpi,
+                                                        const PagePixels& size, int top,
+                                                        int height) {
+    if (top == 0 && height == size.height) return rowsOf(render(page, dpi), size.width, height);
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    doc_.displayPageSlice(device_.get(), page, dpi, dpi, 0, false, true, false, 0, top, size.width,
+                          height);
+    return rowsOf(device_->getBitmap(), size.width, height);
+}
+
+std::optional<RgbRows> BackgroundRasterizer::rowsOf(SplashBitmap* bitmap, int width, int height) {
+    if (!bitmap || bitmap->getMode() != splashModeRGB8 || !bitmap->getDataPtr() ||
+        bitmap->getWidth() != width || bitmap->getHeight() != height || bitmap->getRowSize() <= 0)
+        return std::nullopt;
+    return RgbRows{width, height, bitmap->getDataPtr(),
+                   static_cast<std::size_t>(bitmap->getRowSize())};
 }
 
 }  // namespace vexo

@@ -36,22 +36,25 @@ bool isPnmExtension(std::string extension) {
 }  // namespace
 
 ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
-                                              std::optional<OutputFailure>* failure) {
+                                              std::optional<OutputFailure>* failure,
+                                              std::string* written) {
     const std::string extension = ImageExtension(options_.imageFormat);
     if (extension.empty()) return ReencodeOutcome::KeptFormat;
     if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
-    std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
-    if (written) {
-        if (failure) *failure = std::move(written);
+    std::optional<OutputFailure> notWritten = EncodeImage(image_, options_, outputPath);
+    if (notWritten) {
+        if (failure) *failure = std::move(notWritten);
         return ReencodeOutcome::WriteFailed;
     }
     ::unlink(pnmPath.c_str());
+    if (written) *written = std::move(outputPath);
     return ReencodeOutcome::Replaced;
 }
 
-std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
-                                               const ImageOptions& options, const StopEvent& stop) {
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onWritten) {
     std::vector<OutputFailure> failures;
     BackgroundReencoder reencoder(options);
     for (const std::string& name : fileNames(jobFolder)) {
@@ -60,8 +63,10 @@ std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
         if (stop.isSignalled()) break;
         if (!isPnmExtension(name.substr(dot))) continue;
         std::optional<OutputFailure> failure;
-        if (reencoder.reencode(jobFolder + name, &failure) == ReencodeOutcome::WriteFailed)
-            failures.push_back(std::move(*failure));
+        std::string written;
+        const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &written);
+        if (outcome == ReencodeOutcome::WriteFailed) failures.push_back(std::move(*failure));
+        if (outcome == ReencodeOutcome::Replaced && onWritten) onWritten(written);
     }
     return failures;
 }

@@ -1,7 +1,9 @@
-// The second background step: every PNM file of the job folder (".ppm", ".pbm", ".pgm" in
-// any letter case) re-encoded into the chosen image format, then deleted.
+// The sweep of the job folder after a file's conversion: every PNM file in it (".ppm",
+// ".pbm", ".pgm" in any letter case, such as page images an older run left behind)
+// re-encoded into the chosen image format, then deleted.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +17,11 @@ namespace vexo {
 class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
-// the image files that could not be written (their PNM files are kept).
-std::vector<OutputFailure> ReencodeBackgrounds(const std::string& jobFolder,
-                                               const ImageOptions& options, const StopEvent& stop);
+// the image files that could not be written (their PNM files are kept); onWritten gets each
+// image file written.
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onWritten = {});
 
 // What became of one PNM file.
 enum class ReencodeOutcome {
@@ -33,8 +37,10 @@ class BackgroundReencoder {
   public:
     explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
 
+    // The image written is named in *written.
     ReencodeOutcome reencode(const std::string& pnmPath,
-                             std::optional<OutputFailure>* failure = nullptr);
+                             std::optional<OutputFailure>* failure = nullptr,
+                             std::string* written = nullptr);
 
   private:
     ImageOptions options_;

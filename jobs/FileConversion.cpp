@@ -10,9 +10,11 @@
 #include <optional>
 
 #include "engine/HtmlDeviceSettings.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
 #include "engine/OutputFailure.h"
-#include "jobs/Backgrounds.h"
+#include "jobs/BackgroundPipeline.h"
+#include "jobs/BackgroundReencode.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/FormatText.h"
@@ -59,9 +61,14 @@ class FileConversion {
         report_.outcome = convertDocument(report_.jobFolder + parts_.title);
         if (report_.outcome == FileOutcome::RunEnded) return report_;
 
-        const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
-                                        context_.options.jpgGray};
-        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent));
+        // Images left in the intermediate format (an older run's) are converted too.
+        append(ReencodeBackgrounds(
+            report_.jobFolder, imageOptions(), context_.stopEvent,
+            [this](const std::string& path) { context_.host.fileWritten(path); }));
+        if (!backgroundFailures_.empty()) {
+            tellBackgroundFailures();
+            report_.outcome = FileOutcome::Failed;
+        }
         if (!failures_.empty()) {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
@@ -101,7 +108,38 @@ class FileConversion {
                                   TextEncodingName(context_.options.textEncoding));
         displayDocument(*document, *range, outputPrefix);
         document.reset();
-        return failures_.empty() ? FileOutcome::Converted : FileOutcome::Failed;
+        return failures_.empty() && backgroundFailures_.empty() ? FileOutcome::Converted
+                                                                : FileOutcome::Failed;
+    }
+
+    ImageOptions imageOptions() const {
+        return {context_.options.imageFormat, context_.options.jpgQuality,
+                context_.options.jpgGray};
+    }
+
+    // Every page's background, rendered and encoded on the file's threads, before the HTML
+    // pass. Progress goes on during the bands of a very large page.
+    void writeBackgrounds(PDFDoc& document, const PageRange& range, double dpi,
+                          const std::string& outputPrefix) {
+        const int pages = range.last - range.first + 1;
+        BackgroundRun run;
+        run.sourcePath = request_.sourcePath;
+        run.first = range.first;
+        run.last = range.last;
+        run.dpi = dpi;
+        run.outputPrefix = outputPrefix;
+        run.image = imageOptions();
+        run.threads = ThreadsPerFile(context_.threads);
+        int done = 0;
+        BackgroundEvents events;
+        events.written = [this](int, const std::string& path) { context_.host.fileWritten(path); };
+        events.pageDone = [&](int) {
+            context_.host.pageProgress(ConversionStage::Rendering, ++done, pages);
+        };
+        events.bandDone = [&] {
+            context_.host.pageProgress(ConversionStage::Rendering, done, pages);
+        };
+        backgroundFailures_ = WriteBackgrounds(document, run, events);
     }
 
     void displayDocument(PDFDoc& document, const PageRange& range,
@@ -113,8 +151,7 @@ class FileConversion {
                 context_.host.pageProgress(stage, page - range.first + 1, pages);
             };
         };
-        append(RenderBackgrounds(document, range.first, range.last, dpi, report_.jobFolder,
-                                 parts_.title, progress(ConversionStage::Rendering)));
+        writeBackgrounds(document, range, dpi, outputPrefix);
 
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
@@ -128,14 +165,22 @@ class FileConversion {
         }();
         if (device->isReady()) {
             device->setPageWrittenCallback(progress(ConversionStage::Writing));
-            document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
-                                  /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
+            DisplayIntoHtmlDevice(document, *device, range.first, range.last, dpi);
         }
         if (auto failure = device->finish()) failures_.push_back(*failure);
     }
 
     void append(std::vector<OutputFailure> more) {
         for (auto& failure : more) failures_.push_back(std::move(failure));
+    }
+
+    void tellBackgroundFailures() {
+        const BackgroundFailure& first = backgroundFailures_.front();
+        std::string text =
+            FormatText(kCannotMakeBackground, first.page, first.path.c_str(), first.reason.c_str());
+        if (backgroundFailures_.size() > 1)
+            text += FormatText(kMorePageFailures, static_cast<int>(backgroundFailures_.size() - 1));
+        context_.host.messageBox(text);
     }
 
     void tellWriteFailures() {
@@ -152,6 +197,7 @@ class FileConversion {
     std::string status_;
     FileReport report_;
     std::vector<OutputFailure> failures_;
+    std::vector<BackgroundFailure> backgroundFailures_;
 };
 
 }  // namespace

@@ -7,13 +7,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpoppler-private-dev poppler-data
-  libjpeg-dev libpng-dev zlib1g-dev libgif-dev
+  libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(ghostscript time)
+  packages+=(ghostscript time mupdf-tools texlive-latex-base-doc libspng-dev linux-perf)
 fi
 
 missing=()

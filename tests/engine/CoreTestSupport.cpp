@@ -1,6 +1,5 @@
 #include "CoreTestSupport.h"
 
-#include <GlobalParams.h>
 #include <PDFDoc.h>
 
 #include <cctype>
@@ -9,20 +8,15 @@
 #include <set>
 
 #include "ProcessInfo.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
 
 namespace vexo {
 
 namespace enginetest {
 
-CoreSettings::CoreSettings(const std::string& textEncoding) {
-    std::string dataFolder = vexo::testsupport::programFolder() + "Unicode";
-    globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
-    globalParams->setErrQuiet(true);
-    globalParams->setTextEncoding(textEncoding.c_str());
-}
-
-CoreSettings::~CoreSettings() { globalParams.reset(); }
+CoreSettings::CoreSettings(const std::string& textEncoding)
+    : vexo::CoreSettings(vexo::testsupport::programFolder(), textEncoding.c_str()) {}
 
 ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
                             HtmlOutputMode mode, int firstPage, int lastPage,
@@ -35,7 +29,7 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
                          texts.date, imageExtension, firstPage);
     device.setPageWrittenCallback([&](int page) { result.pagesWritten.push_back(page); });
     result.ready = device.isReady();
-    if (result.ready) doc.displayPages(&device, firstPage, lastPage, 72, 72, 0, false, true, true);
+    DisplayIntoHtmlDevice(doc, device, firstPage, lastPage, 72);
     result.failure = device.finish();
     return result;
 }

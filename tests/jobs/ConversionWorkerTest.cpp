@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct Scenario {
     StopEvent stop;
     bool single = false;
     int row = 0;
+    int threads = 0;
 
     Scenario() {
         folders.programFolder = programFolder();
@@ -59,7 +61,7 @@ struct Scenario {
     }
 
     RunReport run() {
-        const WorkerContext context{options, folders, jobs, host, stop};
+        const WorkerContext context{options, folders, jobs, host, stop, threads};
         if (single) return ConvertSingleJob(context, row);
         jobs.CollectCheckedJobs();
         return ConvertCheckedJobs(context);
@@ -272,13 +274,13 @@ const WorkerCase kCases[] = {
          EXPECT_FALSE(s.exists("doc/doc-1.html"));
          htmlDeviceSettings().outputMode = HtmlOutputMode::Frame;
      }},
-    {"FormatOutOfRangeLeavesTheRenderedImages",
+    {"FormatOutOfRangeWritesNoImage",
      [](Scenario& s) {
          s.addPdf("doc.pdf", 1);
          s.options.imageFormat = 4;
      },
      [](Scenario& s, const RunReport&) {
-         EXPECT_TRUE(s.exists("doc/doc001.ppm"));
+         EXPECT_EQ(listFolder(s.dir.file("doc/")), std::vector<std::string>{"doc-1.html"});
          EXPECT_TRUE(Contains(s.read("doc/doc-1.html"), "src=\"doc001.\""));
      }},
     {"EncodingAppliesToBatchRuns",
@@ -387,6 +389,99 @@ TEST(WorkerEncryption, PasswordsAndCopyPermission) {
         EXPECT_EQ(s.host.openedFolders.size(), 1u);
         EXPECT_EQ(s.caption(0), "Open Result");
         EXPECT_EQ(s.host.finishes, 1);
+    }
+}
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : listFolder(folder)) contents[name] = readFile(folder + name);
+    return contents;
+}
+
+// The rendering threads change nothing in what is written, in any format.
+TEST(WorkerThreads, OneAndManyThreadsWriteTheSameBytes) {
+    for (int format : {0, 1, 2, 3}) {
+        SCOPED_TRACE(format);
+        std::map<std::string, std::string> written[2];
+        for (int i = 0; i < 2; ++i) {
+            Scenario s;
+            ASSERT_TRUE(WriteMixedPdf(s.dir.file("mixed.pdf")));
+            s.jobs.add({s.dir.file("mixed.pdf"), true, "1", "", "Convert"});
+            s.options.imageFormat = format;
+            s.options.pageZoom = 2;  // 100 dpi
+            s.threads = i == 0 ? 1 : 3;
+            s.run();
+            EXPECT_TRUE(s.host.messages.empty());
+            written[i] = FolderContents(s.dir.file("mixed/"));
+        }
+        EXPECT_EQ(written[0].size(), 12u);  // six pages and six backgrounds
+        EXPECT_TRUE(written[0] == written[1]);
+    }
+}
+
+// Damaged page trees and contents: every page that gets a background gets its page file,
+// and a page that gets neither is named in a message and fails the file.
+TEST(WorkerDamagedPages, NoPageIsLostSilently) {
+    // The Kids of the three-page fixture's page tree, as written.
+    auto kids = [](const std::string& pdf) {
+        const auto start = pdf.find("/Kids [") + 7;
+        return std::make_pair(start, pdf.find(']', start) - start);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"page reference to a missing object",
+         [&](const std::string& pdf) {
+             auto [at, size] = kids(pdf);
+             std::string out = pdf;
+             out.replace(at + size / 3, 1, "99");  // the second kid names object 99..
+             return out;
+         }},
+        {"page reference repeated",
+         [&](const std::string& pdf) {
+             auto [at, size] = kids(pdf);
+             std::string out = pdf;
+             const std::string first = pdf.substr(at, pdf.find('R', at) + 1 - at);
+             out.replace(at, size, first + " " + first + " " + first);
+             return out;
+         }},
+        {"page content that cannot be parsed",
+         [&](const std::string& pdf) {
+             std::string out = pdf;
+             const auto text = out.find("BT /");
+             out.replace(text, 4, "}}>>");
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        ASSERT_TRUE(WriteNumberedPdf(s.dir.file("good.pdf"), 3));
+        ASSERT_TRUE(writeFile(s.dir.file("doc.pdf"), c.damage(s.read("good.pdf"))));
+        s.jobs.add({s.dir.file("doc.pdf"), true, "1", "", "Convert"});
+        const RunReport report = s.run();
+        ASSERT_EQ(report.files.size(), 1u);
+        int lost = 0;
+        for (int p = 1; p <= 3; ++p) {
+            char image[32];
+            std::snprintf(image, sizeof image, "doc/doc%03d.bmp", p);
+            const bool page = s.exists("doc/doc-" + std::to_string(p) + ".html");
+            EXPECT_EQ(s.exists(image), page) << "page " << p;
+            if (!page) ++lost;
+        }
+        for (const std::string& name : listFolder(s.dir.file("doc/")))
+            EXPECT_EQ(name.find(".ppm"), std::string::npos) << name;
+        if (lost > 0) {
+            EXPECT_EQ(report.files[0].outcome, FileOutcome::Failed);
+            ASSERT_EQ(s.host.messages.size(), 1u);
+            EXPECT_TRUE(Contains(s.host.messages[0], "Cannot make the background of page "))
+                << s.host.messages[0];
+        } else {
+            EXPECT_TRUE(s.host.messages.empty()) << s.host.messages.front();
+        }
     }
 }
 
