@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,12 +40,38 @@ bool writeChunk(std::FILE* out, const char type[4], const unsigned char* data, s
            std::fwrite(tail, 1, 4, out) == 4;
 }
 
+// What compressing whole images needs, kept per thread from page to page: fresh memory
+// costs a page fault per 4 KB, more than the compression of a plain page.
+struct DeflateWorkspace {
+    std::vector<unsigned char> filtered;
+    std::vector<unsigned char> compressed;
+    std::array<libdeflate_compressor*, 13> compressors{};  // by level, made when first used
+
+    ~DeflateWorkspace() {
+        for (libdeflate_compressor* compressor : compressors)
+            if (compressor) libdeflate_free_compressor(compressor);
+    }
+    libdeflate_compressor* compressorFor(int level) {
+        if (level < 1 || level > 12) return nullptr;
+        libdeflate_compressor*& compressor = compressors[static_cast<std::size_t>(level)];
+        if (!compressor) compressor = libdeflate_alloc_compressor(level);
+        return compressor;
+    }
+};
+
+// Grows a buffer without clearing what it will overwrite anyway.
+void ensureSize(std::vector<unsigned char>& buffer, std::size_t size) {
+    if (buffer.size() < size) buffer.resize(size);
+}
+
 // Filters every row with "up" (the first row against zeros) and compresses the whole
 // image as one zlib stream.
 bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
+    thread_local DeflateWorkspace workspace;
     const std::size_t rowBytes = image.rowBytes();
-    std::vector<unsigned char> filtered((rowBytes + 1) * static_cast<std::size_t>(image.height));
-    unsigned char* dst = filtered.data();
+    const std::size_t filteredSize = (rowBytes + 1) * static_cast<std::size_t>(image.height);
+    ensureSize(workspace.filtered, filteredSize);
+    unsigned char* dst = workspace.filtered.data();
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* cur = image.row(y);
         *dst++ = 2;  // up
@@ -57,13 +84,13 @@ bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
         }
         dst += rowBytes;
     }
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    libdeflate_compressor* compressor = workspace.compressorFor(level);
     if (!compressor) return false;
-    std::vector<unsigned char> compressed(
-        libdeflate_zlib_compress_bound(compressor, filtered.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(),
-                                                      compressed.data(), compressed.size());
-    libdeflate_free_compressor(compressor);
+    ensureSize(workspace.compressed, libdeflate_zlib_compress_bound(compressor, filteredSize));
+    const unsigned char* compressed = workspace.compressed.data();
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor, workspace.filtered.data(), filteredSize,
+                                 workspace.compressed.data(), workspace.compressed.size());
     if (size == 0) return false;
 
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -76,7 +103,7 @@ bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
         return false;
     constexpr std::size_t kChunkBytes = 1u << 20;
     for (std::size_t done = 0; done < size; done += kChunkBytes)
-        if (!writeChunk(out, "IDAT", compressed.data() + done, std::min(kChunkBytes, size - done)))
+        if (!writeChunk(out, "IDAT", compressed + done, std::min(kChunkBytes, size - done)))
             return false;
     return writeChunk(out, "IEND", nullptr, 0);
 }
