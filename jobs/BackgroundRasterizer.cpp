@@ -3,13 +3,16 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <SplashOutputDev.h>
+#include <Stream.h>
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "jobs/CoreSettings.h"
+#include "jobs/VisibleImagePart.h"
 
 namespace vexo {
 
@@ -32,6 +35,31 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(kClipOnly);
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
         state->setRender(render);
+    }
+
+    // An image stretched far beyond the visible area is drawn from the part that shows.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                   GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                   bool inlineImg) override {
+        std::optional<VisibleImage> part;
+        if (!maskColors)
+            part = ResampleVisiblePart(*state, str, width, height, *colorMap, interpolate);
+        if (!part) {
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate,
+                                       maskColors, inlineImg);
+            return;
+        }
+        MemStream pixels(part->rgb.data(), 0, static_cast<Goffset>(part->rgb.size()),
+                         Object(objNull));
+        Object noDecode(objNull);
+        GfxImageColorMap rgbMap(8, &noDecode, new GfxDeviceRGBColorSpace());  // takes it
+        double whole[6];
+        std::copy(state->getCTM(), state->getCTM() + 6, whole);
+        const double* m = part->matrix;
+        state->setCTM(m[0], m[1], m[2], m[3], m[4], m[5]);
+        SplashOutputDev::drawImage(state, ref, &pixels, part->width, part->height, &rgbMap, false,
+                                   nullptr, false);
+        state->setCTM(whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]);
     }
 };
 

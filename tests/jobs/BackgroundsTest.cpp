@@ -1,6 +1,8 @@
 #include <PDFDoc.h>
+#include <SplashOutputDev.h>
 #include <goo/GooString.h>
 #include <gtest/gtest.h>
+#include <splash/SplashBitmap.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -200,6 +202,54 @@ TEST_F(BackgroundsTest, LargePagesAreRenderedInBandsWithTheSamePixels) {
         EXPECT_EQ(listFolder(jobFolder).size(), 1u);
         std::filesystem::remove_all(jobFolder);
         ::mkdir(jobFolder.c_str(), 0700);
+    }
+}
+
+// Pixels of page 1 drawn by the core's own rasteriser (no part of ours) at dpi.
+std::vector<unsigned char> PlainSplashPixels(PDFDoc& doc, double dpi) {
+    SplashColor paper = {255, 255, 255};
+    SplashOutputDev device(splashModeRGB8, 1, false, paper, true);
+    device.setVectorAntialias(true);
+    device.startDoc(&doc);
+    doc.displayPage(&device, 1, dpi, dpi, 0, false, true, false);
+    SplashBitmap* bitmap = device.getBitmap();
+    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+    std::vector<unsigned char> pixels;
+    for (int y = 0; rows && y < rows->height; ++y)
+        pixels.insert(pixels.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    return pixels;
+}
+
+TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsThem) {
+    // A 2 x 2 indexed image ten times the page's size, plain and smoothed, straight and
+    // turned: only its visible part is drawn, at the same place.
+    const char* cases[] = {"q 2000 0 0 1000 -900 -450 cm",  // the page sees pixels 0 and 1
+                           "q 2000 0 0 1000 -900 -450 cm", "q 0 1000 -2000 0 1100 -450 cm"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        PdfWriter pdf;
+        pdf.addPage(std::string(cases[i]) + " BI /W 2 /H 2 /BPC 1 /CS [/I /RGB 1 <1040a0f0c020>] " +
+                        (i == 0 ? "" : "/I true ") + "ID " + std::string("\x40\x80", 2) + " EI Q",
+                    200, 100);
+        auto doc = open(pdf);
+        const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 144);
+        BackgroundRun page = run(1, 1, {0, 70, 0});
+        page.dpi = 144;
+        ASSERT_TRUE(WriteBackgrounds(*doc, page).empty());
+        // The BMP's rows, bottom first, turned back into RGB rows top first.
+        const std::string bmp = readFile(jobFolder + "t001.bmp");
+        ASSERT_EQ(expected.size(), 400u * 200u * 3u);
+        ASSERT_EQ(bmp.size(), 54u + 400u * 200u * 3u);
+        int differing = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int ours =
+                        static_cast<unsigned char>(bmp[54 + (199 - y) * 1200 + x * 3 + (2 - c)]);
+                    if (std::abs(ours - expected[(y * 400 + x) * 3 + c]) > 3) ++differing;
+                }
+        EXPECT_LT(differing, 400 * 200 * 3 / 100);  // a pixel's shift at the edges at most
+        ::unlink((jobFolder + "t001.bmp").c_str());
     }
 }
 
