@@ -15,8 +15,6 @@
 
 namespace vexo {
 
-namespace {
-
 // What the rendering threads share with the reporting thread.
 class PageBoard {
   public:
@@ -46,32 +44,32 @@ class PageBoard {
         changed_.notify_one();
     }
 
-    // Reports every change, in page order, on the calling thread until all pages are done.
-    std::vector<BackgroundFailure> report(const BackgroundRun& run,
-                                          const BackgroundEvents& events) {
-        std::vector<BackgroundFailure> failures;
-        std::size_t reported = 0;
+    bool allReported() const { return reported_ == results_.size(); }
+
+    // Reports what is through, in page order, on the calling thread; with wait, first waits
+    // for something to report.
+    void report(bool wait, const BackgroundRun& run, const BackgroundEvents& events,
+                std::vector<BackgroundFailure>& failures) {
         std::unique_lock lock(mutex_);
-        while (reported < results_.size()) {
-            changed_.wait(lock, [&] { return bands_ > 0 || results_[reported].done; });
-            const int bands = std::exchange(bands_, 0);
-            std::vector<Result> ready;
-            for (std::size_t i = reported; i < results_.size() && results_[i].done; ++i)
-                ready.push_back(std::move(results_[i]));
-            lock.unlock();
-            for (int i = 0; i < bands; ++i)
-                if (events.bandDone) events.bandDone();
-            for (Result& result : ready) {
-                const int page = first_ + static_cast<int>(reported++);
-                if (result.failure)
-                    failures.push_back(std::move(*result.failure));
-                else if (events.written)
-                    events.written(page, BackgroundImagePath(run, page));
-                if (events.pageDone) events.pageDone(page);
-            }
-            lock.lock();
+        if (allReported()) return;
+        if (wait) changed_.wait(lock, [&] { return bands_ > 0 || results_[reported_].done; });
+        const int bands = std::exchange(bands_, 0);
+        std::vector<Result> ready;
+        for (std::size_t i = reported_; i < results_.size() && results_[i].done; ++i)
+            ready.push_back(std::move(results_[i]));
+        const int firstReady = first_ + static_cast<int>(reported_);
+        reported_ += ready.size();
+        lock.unlock();
+        for (int i = 0; i < bands; ++i)
+            if (events.bandDone) events.bandDone();
+        for (std::size_t i = 0; i < ready.size(); ++i) {
+            const int page = firstReady + static_cast<int>(i);
+            if (ready[i].failure)
+                failures.push_back(std::move(*ready[i].failure));
+            else if (events.written)
+                events.written(page, BackgroundImagePath(run, page));
+            if (events.pageDone) events.pageDone(page);
         }
-        return failures;
     }
 
   private:
@@ -86,7 +84,10 @@ class PageBoard {
     int nextPage_;
     int bands_ = 0;
     std::vector<Result> results_;
+    std::size_t reported_ = 0;  // reporting thread only
 };
+
+namespace {
 
 void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages,
                  PageBoard& board) {
@@ -103,26 +104,48 @@ std::string BackgroundImagePath(const BackgroundRun& run, int page) {
                                ImageExtension(run.image.imageFormat));
 }
 
+BackgroundPipeline::BackgroundPipeline(BackgroundRun run, BackgroundEvents events)
+    : run_(std::move(run)),
+      events_(std::move(events)),
+      active_(run_.last >= run_.first && ImageExtension(run_.image.imageFormat)[0] != '\0'),
+      board_(active_ ? std::make_unique<PageBoard>(run_.first, run_.last) : nullptr) {}
+
+BackgroundPipeline::~BackgroundPipeline() { join(); }
+
+void BackgroundPipeline::join() {
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void BackgroundPipeline::startThreads(int count) {
+    if (!active_) return;
+    // One page is left for the thread finish() adds.
+    const int pages = run_.last - run_.first + 1;
+    for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i)
+        threads_.emplace_back([this] {
+            // A document of the thread's own: the core's document objects are not shared.
+            PDFDoc own(std::make_unique<GooString>(run_.sourcePath));
+            if (own.isOk()) renderPages(own, run_, flatPages_, *board_);
+        });
+}
+
+void BackgroundPipeline::reportReady() {
+    if (active_) board_->report(false, run_, events_, failures_);
+}
+
+std::vector<BackgroundFailure> BackgroundPipeline::finish(PDFDoc& doc) {
+    if (!active_) return {};
+    threads_.emplace_back([this, &doc] { renderPages(doc, run_, flatPages_, *board_); });
+    while (!board_->allReported()) board_->report(true, run_, events_, failures_);
+    join();
+    return std::move(failures_);
+}
+
 std::vector<BackgroundFailure> WriteBackgrounds(PDFDoc& doc, const BackgroundRun& run,
                                                 const BackgroundEvents& events) {
-    if (run.last < run.first || ImageExtension(run.image.imageFormat)[0] == '\0') return {};
-    PageBoard board(run.first, run.last);
-    FlatPageCache flatPages;
-    const int threads = std::clamp(run.threads, 1, run.last - run.first + 1);
-
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < threads; ++i)
-        helpers.emplace_back([&] {
-            // A document of the thread's own: the core's document objects are not shared.
-            PDFDoc own(std::make_unique<GooString>(run.sourcePath));
-            if (own.isOk()) renderPages(own, run, flatPages, board);
-        });
-    std::thread first([&] { renderPages(doc, run, flatPages, board); });
-
-    std::vector<BackgroundFailure> failures = board.report(run, events);
-    first.join();
-    for (std::thread& helper : helpers) helper.join();
-    return failures;
+    BackgroundPipeline pipeline(run, events);
+    pipeline.startThreads(run.threads - 1);
+    return pipeline.finish(doc);
 }
 
 }  // namespace vexo

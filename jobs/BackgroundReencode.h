@@ -17,11 +17,12 @@ namespace vexo {
 class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
-// the image files that could not be written (their PNM files are kept); onWritten gets each
-// image file written.
+// the image files that could not be written (their PNM files are kept). onWritten gets each
+// image file written; onDone each PNM file handled, as done of total.
 std::vector<OutputFailure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onWritten = {});
+    const std::function<void(const std::string& path)>& onWritten = {},
+    const std::function<void(int done, int total)>& onDone = {});
 
 // What became of one PNM file.
 enum class ReencodeOutcome {

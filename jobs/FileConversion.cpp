@@ -64,7 +64,10 @@ class FileConversion {
         // Images left in the intermediate format (an older run's) are converted too.
         append(ReencodeBackgrounds(
             report_.jobFolder, imageOptions(), context_.stopEvent,
-            [this](const std::string& path) { context_.host.fileWritten(path); }));
+            [this](const std::string& path) { context_.host.fileWritten(path); },
+            [this](int done, int total) {
+                context_.host.pageProgress(ConversionStage::Encoding, done, total);
+            }));
         if (!backgroundFailures_.empty()) {
             tellBackgroundFailures();
             report_.outcome = FileOutcome::Failed;
@@ -117,11 +120,23 @@ class FileConversion {
                 context_.options.jpgGray};
     }
 
-    // Every page's background, rendered and encoded on the file's threads, before the HTML
-    // pass. Progress goes on during the bands of a very large page.
-    void writeBackgrounds(PDFDoc& document, const PageRange& range, double dpi,
-                          const std::string& outputPrefix) {
+    // The backgrounds are rendered and encoded on the file's threads while this thread
+    // displays the pages into the HTML device; then it renders with them until every
+    // background is written. Progress is told in stages, backgrounds first: the HTML pages'
+    // progress follows once the backgrounds are through.
+    void displayDocument(PDFDoc& document, const PageRange& range,
+                         const std::string& outputPrefix) {
+        const double dpi = ZoomResolution(context_.options.pageZoom);
         const int pages = range.last - range.first + 1;
+        int rendered = 0;
+        BackgroundEvents events;
+        events.written = [this](int, const std::string& path) { context_.host.fileWritten(path); };
+        events.pageDone = [&](int) {
+            context_.host.pageProgress(ConversionStage::Rendering, ++rendered, pages);
+        };
+        events.bandDone = [&] {
+            context_.host.pageProgress(ConversionStage::Rendering, rendered, pages);
+        };
         BackgroundRun run;
         run.sourcePath = request_.sourcePath;
         run.first = range.first;
@@ -129,45 +144,33 @@ class FileConversion {
         run.dpi = dpi;
         run.outputPrefix = outputPrefix;
         run.image = imageOptions();
-        run.threads = ThreadsPerFile(context_.threads);
-        int done = 0;
-        BackgroundEvents events;
-        events.written = [this](int, const std::string& path) { context_.host.fileWritten(path); };
-        events.pageDone = [&](int) {
-            context_.host.pageProgress(ConversionStage::Rendering, ++done, pages);
-        };
-        events.bandDone = [&] {
-            context_.host.pageProgress(ConversionStage::Rendering, done, pages);
-        };
-        backgroundFailures_ = WriteBackgrounds(document, run, events);
-    }
-
-    void displayDocument(PDFDoc& document, const PageRange& range,
-                         const std::string& outputPrefix) {
-        const double dpi = ZoomResolution(context_.options.pageZoom);
-        const int pages = range.last - range.first + 1;
-        auto progress = [this, &range, pages](ConversionStage stage) {
-            return [this, &range, pages, stage](int page) {
-                context_.host.pageProgress(stage, page - range.first + 1, pages);
-            };
-        };
-        writeBackgrounds(document, range, dpi, outputPrefix);
+        BackgroundPipeline backgrounds(run, events);
+        // This thread counts as one of the file's threads while it writes the HTML.
+        backgrounds.startThreads(ThreadsPerFile(context_.threads) - 1);
 
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
             htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
-
         auto device = [&] {
             DocumentInfo info = ReadDocumentInfo(document, outputPrefix);
             return std::make_unique<HtmlOutputDev>(
                 outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
+        int written = 0;
         if (device->isReady()) {
-            device->setPageWrittenCallback(progress(ConversionStage::Writing));
+            device->setPageWrittenCallback([&](int) {
+                ++written;
+                backgrounds.reportReady();
+            });
             DisplayIntoHtmlDevice(document, *device, range.first, range.last, dpi);
         }
         if (auto failure = device->finish()) failures_.push_back(*failure);
+        device.reset();
+
+        backgroundFailures_ = backgrounds.finish(document);
+        for (int page = 1; page <= written; ++page)
+            context_.host.pageProgress(ConversionStage::Writing, page, pages);
     }
 
     void append(std::vector<OutputFailure> more) {

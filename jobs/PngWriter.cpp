@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vexo {
@@ -40,11 +41,27 @@ bool writeChunk(std::FILE* out, const char type[4], const unsigned char* data, s
            std::fwrite(tail, 1, 4, out) == 4;
 }
 
+// A buffer that grows without clearing: only what is written is ever touched.
+class RawBuffer {
+  public:
+    unsigned char* reserve(std::size_t size) {
+        if (size > size_) {
+            data_ = std::make_unique_for_overwrite<unsigned char[]>(size);
+            size_ = size;
+        }
+        return data_.get();
+    }
+
+  private:
+    std::unique_ptr<unsigned char[]> data_;
+    std::size_t size_ = 0;
+};
+
 // What compressing whole images needs, kept per thread from page to page: fresh memory
 // costs a page fault per 4 KB, more than the compression of a plain page.
 struct DeflateWorkspace {
-    std::vector<unsigned char> filtered;
-    std::vector<unsigned char> compressed;
+    RawBuffer filtered;
+    RawBuffer compressed;
     std::array<libdeflate_compressor*, 13> compressors{};  // by level, made when first used
 
     ~DeflateWorkspace() {
@@ -59,19 +76,14 @@ struct DeflateWorkspace {
     }
 };
 
-// Grows a buffer without clearing what it will overwrite anyway.
-void ensureSize(std::vector<unsigned char>& buffer, std::size_t size) {
-    if (buffer.size() < size) buffer.resize(size);
-}
-
 // Filters every row with "up" (the first row against zeros) and compresses the whole
 // image as one zlib stream.
 bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
     thread_local DeflateWorkspace workspace;
     const std::size_t rowBytes = image.rowBytes();
     const std::size_t filteredSize = (rowBytes + 1) * static_cast<std::size_t>(image.height);
-    ensureSize(workspace.filtered, filteredSize);
-    unsigned char* dst = workspace.filtered.data();
+    unsigned char* const filtered = workspace.filtered.reserve(filteredSize);
+    unsigned char* dst = filtered;
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* cur = image.row(y);
         *dst++ = 2;  // up
@@ -86,11 +98,10 @@ bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
     }
     libdeflate_compressor* compressor = workspace.compressorFor(level);
     if (!compressor) return false;
-    ensureSize(workspace.compressed, libdeflate_zlib_compress_bound(compressor, filteredSize));
-    const unsigned char* compressed = workspace.compressed.data();
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredSize);
+    unsigned char* const compressed = workspace.compressed.reserve(bound);
     const std::size_t size =
-        libdeflate_zlib_compress(compressor, workspace.filtered.data(), filteredSize,
-                                 workspace.compressed.data(), workspace.compressed.size());
+        libdeflate_zlib_compress(compressor, filtered, filteredSize, compressed, bound);
     if (size == 0) return false;
 
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -1,6 +1,9 @@
 #include "SlowPageDocuments.h"
 
+#include "jobs/JpegWriter.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,7 +83,7 @@ bool WriteStretchedImageSlidesPdf(const std::string& path, int pages) {
     std::vector<int> pageObjects;
     for (int p = 0; p < pages; ++p) {
         const int content = pdf.add(
-            RawPdf::stream("", "q 960 0 0 540 0 0 cm /Im0 Do Q 0.1 0.2 0.4 rg 0 470 960 70 re f"));
+            RawPdf::stream("", "q 9600 0 0 5400 -4320 -2430 cm /Im0 Do Q 0.1 0.2 0.4 rg 0 470 960 70 re f"));
         pageObjects.push_back(
             pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 960 540] /Resources << "
                     "/XObject << /Im0 " +
@@ -114,6 +117,31 @@ bool WriteBrochurePdf(const std::string& path, int pages) {
                        "/ColorSpace /DeviceRGB /SMask " +
                            RawPdf::ref(mask),
                        photo));
+    // A full-page photo at 300 dpi, as JPEG.
+    RgbImage big;
+    big.width = 2480, big.height = 3508;
+    big.pixels.resize(static_cast<std::size_t>(big.width) * big.height * 3);
+    for (int y = 0; y < big.height; ++y)
+        for (int x = 0; x < big.width; ++x) {
+            unsigned char* p = big.row(y) + 3 * x;
+            p[0] = static_cast<unsigned char>((x / 7 + y / 11) & 0xFF);
+            p[1] = static_cast<unsigned char>(((x * y) >> 9) & 0xFF);
+            p[2] = static_cast<unsigned char>((200 + (x ^ y) % 55) & 0xFF);
+        }
+    char* jpegBytes = nullptr;
+    std::size_t jpegSize = 0;
+    std::FILE* memory = open_memstream(&jpegBytes, &jpegSize);
+    JpegSettings jpeg;
+    jpeg.quality = 85;
+    const bool encoded = memory && WriteJpeg(big, jpeg, memory);
+    if (memory) std::fclose(memory);
+    const std::string jpegData = encoded ? std::string(jpegBytes, jpegSize) : std::string();
+    std::free(jpegBytes);
+    if (!encoded) return false;
+    const int backdrop = pdf.add(RawPdf::stream(
+        "/Type /XObject /Subtype /Image /Width 2480 /Height 3508 /BitsPerComponent 8 "
+        "/ColorSpace /DeviceRGB /Filter /DCTDecode",
+        jpegData));
     const int shading = pdf.add(
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 1] /Extend [true true] "
         "/Function << /FunctionType 2 /Domain [0 1] /C0 [0.9 0.5 0.1] /C1 [0.1 0.3 0.8] /N 1 "
@@ -139,7 +167,7 @@ bool WriteBrochurePdf(const std::string& path, int pages) {
 
     std::vector<int> pageObjects;
     for (int p = 0; p < pages; ++p) {
-        std::string content = "q 595 0 0 842 0 0 cm /Photo Do Q ";
+        std::string content = "q 595 0 0 842 0 0 cm /Backdrop Do Q q 595 0 0 842 0 0 cm /Photo Do Q ";
         for (int i = 0; i < 24; ++i) {
             const double x = 30 + (i % 4) * 135, y = 60 + (i / 4) * 125 + (p % 3) * 5;
             char box[256];
@@ -152,8 +180,8 @@ bool WriteBrochurePdf(const std::string& path, int pages) {
         const int contents = pdf.add(RawPdf::stream("", content));
         pageObjects.push_back(pdf.add(
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Group << /S /Transparency "
-            "/CS /DeviceRGB >> /Resources << /XObject << /Photo " +
-            RawPdf::ref(image) + " /Panel " + RawPdf::ref(panel) + " >> /ExtGState << /Soft " +
+            "/CS /DeviceRGB >> /Resources << /XObject << /Backdrop " +
+            RawPdf::ref(backdrop) + " /Photo " + RawPdf::ref(image) + " /Panel " + RawPdf::ref(panel) + " >> /ExtGState << /Soft " +
             RawPdf::ref(softMask) + " /Shadow " + RawPdf::ref(shadow) + " >> >> /Contents " +
             RawPdf::ref(contents) + " >>"));
     }

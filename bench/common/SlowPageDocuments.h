@@ -10,12 +10,12 @@ namespace vexo {
 namespace benchdocs {
 
 // 960 x 540 pt slides, each a 2 x 2, 1-bit indexed image (as /Interpolate asks, smoothed)
-// stretched over the page, with a title bar.
+// stretched to ten times the page, its middle showing, with a title bar.
 bool WriteStretchedImageSlidesPdf(const std::string& path, int pages);
 
-// A4 brochure pages: a large photo-like image under a soft mask, shaded panels, and
-// overlapping boxes and drop shadows, each in a transparency group with its own soft mask
-// and blend mode.
+// A4 brochure pages: a 300 dpi JPEG photo over the whole page, a photo-like image under a
+// soft mask, shaded panels, and overlapping boxes and drop shadows, each in a transparency
+// group with its own soft mask and blend mode.
 bool WriteBrochurePdf(const std::string& path, int pages);
 
 }  // namespace benchdocs

@@ -1,11 +1,14 @@
 // The conversion worker end to end on small generated PDFs, with a recording host and an
 // in-memory job list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PdfWriter.h"
@@ -417,6 +420,56 @@ TEST(WorkerThreads, OneAndManyThreadsWriteTheSameBytes) {
         }
         EXPECT_EQ(written[0].size(), 12u);  // six pages and six backgrounds
         EXPECT_TRUE(written[0] == written[1]);
+    }
+}
+
+// Files converted at once share the cores; a thread count asked for is kept.
+TEST(WorkerThreads, FilesAtOnceShareTheCores) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    EXPECT_EQ(ThreadsPerFile(0), cores);
+    for (int files = 1; files <= 2 * cores; ++files) {
+        const int threads = ThreadsPerFile(0, files);
+        EXPECT_GE(threads, 1);
+        if (files <= cores) {
+            EXPECT_LE(threads * files, cores);
+        }
+    }
+    EXPECT_EQ(ThreadsPerFile(5, 4), 5);
+}
+
+// Progress comes stage after stage with the pages in order, whatever the threads do.
+TEST(WorkerThreads, ProgressIsToldStageByStage) {
+    struct ProgressHost : RecordingHost {
+        void pageProgress(ConversionStage stage, int done, int total) override {
+            const char* names[] = {"R", "W", "E"};
+            steps.push_back(names[static_cast<int>(stage)] + std::to_string(done) + "/" +
+                            std::to_string(total));
+        }
+        std::vector<std::string> steps;
+    };
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        Scenario s;
+        ASSERT_TRUE(WriteMixedPdf(s.dir.file("mixed.pdf")));
+        s.jobs.add({s.dir.file("mixed.pdf"), true, single ? "2" : "1", single ? "4" : "", ""});
+        ::mkdir(s.dir.file("mixed").c_str(), 0700);
+        ASSERT_TRUE(writeFile(s.dir.file("mixed/old.ppm"), "P6\n1 1\n255\nabc"));
+        ProgressHost host;
+        const WorkerContext context{s.options, s.folders, s.jobs, host, s.stop, 3};
+        if (single) {
+            ConvertSingleJob(context, 0);
+        } else {
+            s.jobs.CollectCheckedJobs();
+            ConvertCheckedJobs(context);
+        }
+        const int pages = single ? 3 : 6;
+        std::vector<std::string> expected;
+        for (const char* stage : {"R", "W"})
+            for (int page = 1; page <= pages; ++page)
+                expected.push_back(stage + std::to_string(page) + "/" + std::to_string(pages));
+        expected.push_back("E1/1");  // the older run's image, converted
+        EXPECT_EQ(host.steps, expected);
+        EXPECT_TRUE(host.messages.empty());
     }
 }
 
