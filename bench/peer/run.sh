@@ -6,13 +6,14 @@
 # pages, as a batch run converts), and the project's generated mixed and graphics documents
 # at 100 and 1000 pages. Prints pages per second, the ratio (ours / peer), peak memory and
 # the peak disk use in the output folder during the run beside the final output's size.
-# Usage: bench/peer/run.sh [runs]   (default 3)
+# Usage: bench/peer/run.sh [runs] [runs of the 1000-page documents]   (default 3 and 3)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 ./scripts/install-deps.sh --bench
 
 runs=${1:-3}
+long_runs=${2:-$runs}
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
   -DVEXO_BUILD_GUI=OFF > /dev/null
@@ -70,12 +71,12 @@ export work
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# compare LABEL PAGES LAST FILE...: alternating runs, then one line of figures.
+# compare RUNS LABEL PAGES LAST FILE...: alternating runs, then one line of figures.
 compare() {
-  local label=$1 pages=$2 last=$3
-  shift 3
+  local n=$1 label=$2 pages=$3 last=$4
+  shift 4
   : > "$work/ours" && : > "$work/peers"
-  for _ in $(seq 1 "$runs"); do
+  for _ in $(seq 1 "$n"); do
     run "$work/our-out" "$cli" -q --format png --zoom 100 -o "$work/our-out" "$@" >> "$work/ours"
     run "$work/peer-out" bash -c 'peer "$@"' _ "$last" "$@" >> "$work/peers"
   done
@@ -92,13 +93,15 @@ compare() {
 }
 
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-echo "median of $runs alternating runs; pages/s; ratio = ours / peer; memory and disk in MB"
+echo "median of $runs alternating runs ($long_runs at 1000 pages); pages/s; ratio = ours / peer;"
+echo "peak memory and peak disk use in the output folder during the run, final output size, in MB"
 printf "%-28s %5s %8s %8s %6s %8s %8s %9s %9s\n" document pages ours peer ratio \
   "our mem" "peer mem" "our disk" "final"
-compare "manuals (5 files)" 176 0 "${manuals[@]}"
-compare "LaTeX source2e, 1000 pages" 1000 1000 "$source2e"
+compare "$runs" "manuals (5 files)" 176 0 "${manuals[@]}"
 for kind in mixed graphics; do
-  for pages in 100 1000; do
-    compare "generated $kind" "$pages" "$pages" "$work/$kind-$pages.pdf"
-  done
+  compare "$runs" "generated $kind" 100 100 "$work/$kind-100.pdf"
+done
+compare "$long_runs" "LaTeX source2e (first 1000)" 1000 1000 "$source2e"
+for kind in mixed graphics; do
+  compare "$long_runs" "generated $kind" 1000 1000 "$work/$kind-1000.pdf"
 done
