@@ -8,9 +8,7 @@
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
 #include "jobs/ConversionOptions.h"
-#include "jobs/ProgramFolders.h"
-
-using namespace vexo;
+#include "jobs/ProgramStart.h"
 
 using namespace vexo;
 
@@ -32,8 +30,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const ProgramFolders folders = SetUpProgramFolders();
-    const ConversionOptions options = ApplyCliOptions(LoadConversionOptions(folders), cli);
+    const ProgramStart start = StartProgram();
+    // Notes are warnings: shown even with --quiet.
+    for (const std::string& note : start.notes)
+        std::fprintf(stderr, "vexo-pdf2html: %s\n", note.c_str());
+    const ProgramFolders& folders = start.folders;
+    const ConversionOptions options = ApplyCliOptions(start.options, cli);
     if (cli.outputDir) {
         std::error_code error;
         std::filesystem::create_directories(*cli.outputDir, error);

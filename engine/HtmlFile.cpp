@@ -1,19 +1,17 @@
 #include "engine/HtmlFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace vexo {
 
-HtmlFile::HtmlFile(std::string path) : path_(std::move(path)) {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) fail();
+HtmlFile::HtmlFile(std::string path) : file_(std::move(path)) {
+    if (!file_.stream()) failure_ = file_.failure();
 }
 
-HtmlFile::~HtmlFile() { close(); }
-
 void HtmlFile::write(std::string_view text) {
-    while (file_ && !text.empty()) {
+    while (isOpen() && !text.empty()) {
         std::size_t lineEnd = text.find('\n');
         if (lineEnd == std::string_view::npos) {
             writeRaw(text.data(), text.size());
@@ -26,22 +24,18 @@ void HtmlFile::write(std::string_view text) {
 }
 
 void HtmlFile::writeRaw(const char* bytes, std::size_t count) {
-    if (!file_ || count == 0) return;
-    if (std::fwrite(bytes, 1, count, file_) != count) fail();
+    if (!isOpen() || count == 0) return;
+    errno = 0;
+    if (std::fwrite(bytes, 1, count, file_.stream()) == count) return;
+    file_.abandon(errno ? std::strerror(errno) : "write error");
+    failure_ = file_.failure();
 }
 
-void HtmlFile::close() {
-    if (!file_) return;
-    bool failed = std::ferror(file_) != 0;
-    if (std::fclose(file_) != 0) failed = true;
-    file_ = nullptr;
-    if (failed) fail();
-}
-
-void HtmlFile::fail() {
-    if (failure_) return;
-    int error = errno;
-    failure_ = OutputFailure{path_, error ? std::strerror(error) : "write error"};
+bool HtmlFile::close() {
+    if (!isOpen()) return false;
+    if (file_.commit()) return true;
+    failure_ = file_.failure();
+    return false;
 }
 
 }  // namespace vexo

@@ -1,41 +1,42 @@
 // An output file written like a text-mode file on Windows: every "\n" becomes CR LF.
-// Buffered; remembers the first failure to create, write or close it.
+// It is written under a temporary name and renamed into place when closed, so a failed
+// write keeps the earlier file and a symbolic link at its place is replaced, not followed.
+// Remembers the first failure to create, write or close it.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 
 class HtmlFile {
   public:
-    // Creates (or replaces) the file; see isOpen() and failure().
+    // Creates the temporary file; see isOpen() and failure().
     explicit HtmlFile(std::string path);
-    ~HtmlFile();
+    ~HtmlFile() = default;  // a file not closed is dropped with its temporary
     HtmlFile(const HtmlFile&) = delete;
     HtmlFile& operator=(const HtmlFile&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
-    const std::string& path() const { return path_; }
+    bool isOpen() const { return file_.stream() != nullptr; }
+    const std::string& path() const { return file_.path(); }
 
     // Writes the text, each "\n" as "\r\n". Does nothing when the file is not open.
     void write(std::string_view text);
-    // Flushes and closes; later writes do nothing.
-    void close();
+    // Flushes, closes and renames into place; true when the file is complete there.
+    // A file that failed is removed instead. Later writes do nothing.
+    bool close();
 
     // The first failure of this file, if any.
     const std::optional<OutputFailure>& failure() const { return failure_; }
 
   private:
     void writeRaw(const char* bytes, std::size_t count);
-    void fail();
 
-    std::string path_;
-    std::FILE* file_ = nullptr;
+    ReplacingFile file_;
     std::optional<OutputFailure> failure_;
 };
 

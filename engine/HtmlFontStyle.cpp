@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "engine/HtmlDeviceSettings.h"
@@ -88,7 +88,8 @@ std::string HtmlFontStyle::classRule(int classNumber) const {
     std::string rule = ".ft";
     rule += std::to_string(classNumber);
     rule += "{virtical-align:top;font-size:";
-    rule += std::to_string(size_);
+    // Text under 2 pixels has a negative size; CSS ignores one, so it is written as 0.
+    rule += std::to_string(size_ < 0 ? 0 : size_);
     rule += "px;font-family:";
     rule += familyName();
     rule += ";color:";
@@ -96,10 +97,12 @@ std::string HtmlFontStyle::classRule(int classNumber) const {
     if (bold_) rule += ";font-weight:bold";
     if (italic_) rule += ";font-style:italic";
     if (oblique_) rule += ";font-style:oblique";
+    // Five decimals with a point whatever the process locale (Qt sets it from the user's).
     char spacing[400];  // room for the largest double in fixed notation
-    std::snprintf(spacing, sizeof spacing, "%0.05f", letterSpacing_);
+    const auto written = std::to_chars(spacing, spacing + sizeof spacing, letterSpacing_,
+                                       std::chars_format::fixed, 5);
     rule += ";letter-spacing:";
-    rule += spacing;
+    rule.append(spacing, written.ptr);
     rule += "px;}";
     return rule;
 }

@@ -67,7 +67,7 @@ void HtmlOutputDev::writeFrameset(int firstPage) {
         noteFailure(file.failure());
         return;
     }
-    std::string baseName = escapeMarkup(outputBaseName(outputPrefix_));
+    const std::string baseName = referenceBaseName(outputPrefix_);
     std::string text(htmlmarkup::framesetDoctype);
     text += "\n<HTML>\n<HEAD>\n";
     text += documentHeadFields();
@@ -79,6 +79,7 @@ void HtmlOutputDev::writeFrameset(int firstPage) {
     file.write(text);
     file.close();
     noteFailure(file.failure());
+    if (!file.failure()) noteWritten(file.path());
 }
 
 bool HtmlOutputDev::openIndex() {
@@ -115,7 +116,7 @@ void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     pageText_.resetPage(mode_);
     if (mode_ == HtmlOutputMode::Frame && indexFile_) {
         std::string line = "<A href=\"";
-        line += pageFileName(escapeMarkup(outputBaseName(outputPrefix_)), pageNum);
+        line += pageFileName(referenceBaseName(outputPrefix_), pageNum);
         line += "\" target=\"contents\" >Page ";
         line += std::to_string(pageNum);
         line += "</a><br>\n";
@@ -129,7 +130,11 @@ void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
 void HtmlOutputDev::endPage() {
     pageText_.encodeRuns();
     pageText_.mergeRuns();
-    noteFailure(pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_));
+    std::optional<OutputFailure> failure =
+        pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_);
+    noteFailure(failure);
+    if (!failure && mode_ != HtmlOutputMode::SingleDocument)
+        noteWritten(pageFileName(outputPrefix_, pageNumber_));
     if (pageWritten_) pageWritten_(pageNumber_);
 }
 
@@ -161,17 +166,24 @@ void HtmlOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* 
     str->close();
 }
 
-std::optional<OutputFailure> HtmlOutputDev::finish() {
+const std::vector<OutputFailure>& HtmlOutputDev::finish() {
     if (!finished_) {
         finished_ = true;
         closeFile(indexFile_);
         closeFile(mainFile_);
     }
-    return firstFailure_;
+    return failures_;
 }
 
 void HtmlOutputDev::setPageWrittenCallback(std::function<void(int pageNum)> callback) {
     pageWritten_ = std::move(callback);
+}
+
+void HtmlOutputDev::setFileWrittenCallback(std::function<void(const std::string& path)> callback) {
+    fileWritten_ = std::move(callback);
+    if (!fileWritten_) return;
+    for (const std::string& path : writtenWithoutCallback_) fileWritten_(path);
+    writtenWithoutCallback_.clear();
 }
 
 void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
@@ -179,11 +191,19 @@ void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
     file->write(htmlmarkup::documentEnd);
     file->close();
     noteFailure(file->failure());
+    if (!file->failure()) noteWritten(file->path());
     file.reset();
 }
 
 void HtmlOutputDev::noteFailure(const std::optional<OutputFailure>& failure) {
-    if (failure && !firstFailure_) firstFailure_ = failure;
+    if (failure) failures_.push_back(*failure);
+}
+
+void HtmlOutputDev::noteWritten(const std::string& path) {
+    if (fileWritten_)
+        fileWritten_(path);
+    else
+        writtenWithoutCallback_.push_back(path);
 }
 
 }  // namespace vexo

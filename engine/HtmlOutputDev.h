@@ -14,7 +14,7 @@
 #include "engine/HtmlMetaField.h"
 #include "engine/HtmlPageText.h"
 #include "engine/HtmlPageWriter.h"
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -52,13 +52,16 @@ class HtmlOutputDev : public OutputDev {
     // True when construction opened what the output mode needs.
     bool isReady() const { return ready_; }
 
-    // Writes the closing markup, closes every open file and returns the first file that
-    // could not be created or written during the device's life (page files included).
-    // Idempotent.
-    std::optional<OutputFailure> finish();
+    // Writes the closing markup, closes every open file and returns every file that could
+    // not be created or written during the device's life (page files included), in the
+    // order they failed. Idempotent.
+    const std::vector<OutputFailure>& finish();
 
     // Called after each page is written (for progress display); may be empty.
     void setPageWrittenCallback(std::function<void(int pageNum)> callback);
+    // Called with the path of each file once it is complete in its final place; may be empty.
+    // It is called at once for the files written before it was set (the frameset).
+    void setFileWrittenCallback(std::function<void(const std::string& path)> callback);
 
   private:
     void writeFrameset(int firstPage);
@@ -68,6 +71,7 @@ class HtmlOutputDev : public OutputDev {
     std::string documentHeadFields() const;
     void closeFile(std::unique_ptr<HtmlFile>& file);
     void noteFailure(const std::optional<OutputFailure>& failure);
+    void noteWritten(const std::string& path);
 
     std::string outputPrefix_;
     std::string title_;
@@ -80,8 +84,10 @@ class HtmlOutputDev : public OutputDev {
     int pageNumber_ = 0;
     bool ready_ = false;
     bool finished_ = false;
-    std::optional<OutputFailure> firstFailure_;
+    std::vector<OutputFailure> failures_;
     std::function<void(int)> pageWritten_;
+    std::function<void(const std::string&)> fileWritten_;
+    std::vector<std::string> writtenWithoutCallback_;
 };
 
 }  // namespace vexo

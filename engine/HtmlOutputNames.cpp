@@ -2,11 +2,38 @@
 
 #include <cstdio>
 
+#include "engine/TextEncoding.h"
+
 namespace vexo {
+
+namespace {
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+}  // namespace
 
 std::string_view outputBaseName(std::string_view outputPrefix) {
     std::size_t slash = outputPrefix.rfind('/');
     return slash == std::string_view::npos ? outputPrefix : outputPrefix.substr(slash + 1);
+}
+
+std::string referenceBaseName(std::string_view outputPrefix) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (char c : outputBaseName(outputPrefix)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0xF];
+        }
+    }
+    return escapeMarkup(encoded);
 }
 
 std::string pageFileName(std::string_view stem, int pageNumber) {

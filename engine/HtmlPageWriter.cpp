@@ -15,7 +15,7 @@ namespace vexo {
 HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtension)
     : outputPrefix_(std::move(outputPrefix)),
       imageExtension_(std::move(imageExtension)),
-      escapedBaseName_(escapeMarkup(outputBaseName(outputPrefix_))) {}
+      referenceName_(referenceBaseName(outputPrefix_)) {}
 
 std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
                                                        int pageNumber, HtmlOutputMode mode) {
@@ -65,7 +65,7 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
         out += htmlmarkup::bodyStart;
     }
     out += "<IMG width=\"" + width + "\" height=\"" + height + "\" src=\"";
-    out += backgroundImageName(escapedBaseName_, imageNumber, imageExtension_);
+    out += backgroundImageName(referenceName_, imageNumber, imageExtension_);
     out += "\" alt=\"background image\">\n";
     for (const HtmlTextRun& line : page.runs()) {
         out += "<DIV style=\"position:absolute;top:";

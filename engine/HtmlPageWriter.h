@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/HtmlDeviceSettings.h"
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -28,7 +28,7 @@ class HtmlPageWriter {
 
     std::string outputPrefix_;
     std::string imageExtension_;
-    std::string escapedBaseName_;
+    std::string referenceName_;  // the base name as src attributes give it
     // The first page written; background images are numbered from it.
     int firstDumpedPage_ = -1;
 };

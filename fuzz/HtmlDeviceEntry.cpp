@@ -85,8 +85,8 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
         HtmlOutputDev device(prefix, info.title, info.author, info.keywords, info.subject,
                              info.date, "png", 1);
         DisplayIntoHtmlDevice(doc, device, 1, lastPage, dpi);
-        if (auto written = device.finish(); written && failure.empty())
-            failure = "cannot write " + written->path + ": " + written->reason;
+        if (const auto& failed = device.finish(); !failed.empty() && failure.empty())
+            failure = "cannot write " + failed.front().path + ": " + failed.front().reason;
         folder.empty();
     }
     return failure;

@@ -39,24 +39,24 @@ bool isPnmExtension(std::string extension) {
 
 ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
                                               std::optional<OutputFailure>* failure,
-                                              std::string* written) {
+                                              std::string* imagePath) {
     const std::string extension = ImageExtension(options_.imageFormat);
     if (extension.empty()) return ReencodeOutcome::KeptFormat;
     if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
-    std::optional<OutputFailure> notWritten = EncodeImage(image_, options_, outputPath);
-    if (notWritten) {
-        if (failure) *failure = std::move(notWritten);
+    if (imagePath) *imagePath = outputPath;
+    std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
+    if (written) {
+        if (failure) *failure = std::move(written);
         return ReencodeOutcome::WriteFailed;
     }
     ::unlink(pnmPath.c_str());
-    if (written) *written = std::move(outputPath);
     return ReencodeOutcome::Replaced;
 }
 
 std::vector<OutputFailure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onWritten,
+    const std::function<void(const std::string& path)>& onImageWritten,
     const std::function<void(int done, int total)>& onDone) {
     std::vector<OutputFailure> failures;
     BackgroundReencoder reencoder(options);
@@ -72,10 +72,12 @@ std::vector<OutputFailure> ReencodeBackgrounds(
         if (stop.isSignalled()) break;
         if (!isCandidate(name)) continue;
         std::optional<OutputFailure> failure;
-        std::string written;
-        const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &written);
-        if (outcome == ReencodeOutcome::WriteFailed) failures.push_back(std::move(*failure));
-        if (outcome == ReencodeOutcome::Replaced && onWritten) onWritten(written);
+        std::string imagePath;
+        const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &imagePath);
+        if (outcome == ReencodeOutcome::WriteFailed)
+            failures.push_back(std::move(*failure));
+        else if (outcome == ReencodeOutcome::Replaced && onImageWritten)
+            onImageWritten(imagePath);
         if (onDone) onDone(++done, total);
     }
     return failures;

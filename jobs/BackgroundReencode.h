@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/OutputFailure.h"
 #include "jobs/ImageEncoding.h"
 #include "jobs/RgbImage.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
 class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
-// the image files that could not be written (their PNM files are kept). onWritten gets each
-// image file written; onDone each PNM file handled, as done of total.
+// the image files that could not be written (their PNM files are kept). onImageWritten gets
+// the path of each image once it is in its final place; onDone each PNM file handled, as
+// done of total.
 std::vector<OutputFailure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onWritten = {},
+    const std::function<void(const std::string& path)>& onImageWritten = {},
     const std::function<void(int done, int total)>& onDone = {});
 
 // What became of one PNM file.
@@ -38,10 +39,10 @@ class BackgroundReencoder {
   public:
     explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
 
-    // The image written is named in *written.
+    // The image's path, written or not, goes to imagePath when given.
     ReencodeOutcome reencode(const std::string& pnmPath,
                              std::optional<OutputFailure>* failure = nullptr,
-                             std::string* written = nullptr);
+                             std::string* imagePath = nullptr);
 
   private:
     ImageOptions options_;

@@ -1,13 +1,16 @@
 #include "jobs/CMapConfig.h"
 
 #include "jobs/ProgramFolders.h"
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 
 namespace {
 
-// Keyword, tabs, name (may be empty), tabs, path under the program folder.
+// Keyword, tabs, name (may be empty), tabs, path under the program folder: where the map
+// lies in the "Unicode" folder, which keeps the layout of Debian's poppler-data. ToUnicode
+// CMaps lie in each collection's CMap folder; the one toUnicodeDir line, in the simplified
+// Chinese group, names that group's folder.
 struct ConfigLine {
     const char* keyword;
     int tabsAfterKeyword;
@@ -17,34 +20,34 @@ struct ConfigLine {
 };
 
 constexpr ConfigLine kLines[] = {
-    {"cidToUnicode", 1, "Adobe-GB1", 1, "Unicode/Adobe-GB1.cidToUnicode"},
-    {"unicodeMap", 1, "ISO-2022-CN", 1, "Unicode/ISO-2022-CN.unicodeMap"},
-    {"unicodeMap", 1, "EUC-CN", 2, "Unicode/EUC-CN.unicodeMap"},
-    {"unicodeMap", 1, "GBK", 2, "Unicode/GBK.unicodeMap"},
-    {"cMapDir", 2, "Adobe-GB1", 1, "Unicode/CMap"},
-    {"toUnicodeDir", 3, "", 0, "Unicode/CMap"},
-    {"unicodeMap", 1, "ISO-8859-9", 1, "Unicode/ISO-8859-9.unicodeMap"},
-    {"nameToUnicode", 3, "", 0, "Unicode/Thai.nameToUnicode"},
-    {"unicodeMap", 1, "TIS-620", 2, "Unicode/TIS-620.unicodeMap"},
-    {"unicodeMap", 1, "Latin2", 2, "Unicode/Latin2.unicodeMap"},
-    {"cidToUnicode", 1, "Adobe-Korea1", 1, "Unicode/Adobe-Korea1.cidToUnicode"},
-    {"unicodeMap", 1, "ISO-2022-KR", 1, "Unicode/ISO-2022-KR.unicodeMap"},
-    {"cMapDir", 2, "Adobe-Korea1", 1, "Unicode/CMap"},
-    {"cidToUnicode", 1, "Adobe-CNS1", 1, "Unicode/Adobe-CNS1.cidToUnicode"},
-    {"unicodeMap", 1, "Big5", 2, "Unicode/Big5.unicodeMap"},
-    {"unicodeMap", 1, "Big5ascii", 1, "Unicode/Big5ascii.unicodeMap"},
-    {"cMapDir", 2, "Adobe-CNS1", 1, "Unicode/CMap"},
-    {"cidToUnicode", 1, "Adobe-Japan1", 1, "Unicode/Adobe-Japan1.cidToUnicode"},
-    {"unicodeMap", 1, "ISO-2022-JP", 1, "Unicode/ISO-2022-JP.unicodeMap"},
-    {"unicodeMap", 1, "EUC-JP", 2, "Unicode/EUC-JP.unicodeMap"},
-    {"unicodeMap", 1, "Shift-JIS", 1, "Unicode/Shift-JIS.unicodeMap"},
-    {"cMapDir", 2, "Adobe-Japan1", 1, "Unicode/CMap"},
-    {"unicodeMap", 1, "ISO-8859-8", 1, "Unicode/ISO-8859-8.unicodeMap"},
-    {"unicodeMap", 1, "Windows-1255", 1, "Unicode/Windows-1255.unicodeMap"},
-    {"nameToUnicode", 3, "", 0, "Unicode/Greek.nameToUnicode"},
-    {"unicodeMap", 1, "ISO-8859-7", 1, "Unicode/ISO-8859-7.unicodeMap"},
-    {"nameToUnicode", 3, "", 0, "Unicode/Bulgarian.nameToUnicode"},
-    {"unicodeMap", 1, "KOI8-R", 2, "Unicode/KOI8-R.unicodeMap"},
+    {"cidToUnicode", 1, "Adobe-GB1", 1, "Unicode/cidToUnicode/Adobe-GB1"},
+    {"unicodeMap", 1, "ISO-2022-CN", 1, "Unicode/unicodeMap/ISO-2022-CN"},
+    {"unicodeMap", 1, "EUC-CN", 2, "Unicode/unicodeMap/EUC-CN"},
+    {"unicodeMap", 1, "GBK", 2, "Unicode/unicodeMap/GBK"},
+    {"cMapDir", 2, "Adobe-GB1", 1, "Unicode/cMap/Adobe-GB1"},
+    {"toUnicodeDir", 3, "", 0, "Unicode/cMap/Adobe-GB1"},
+    {"unicodeMap", 1, "ISO-8859-9", 1, "Unicode/unicodeMap/ISO-8859-9"},
+    {"nameToUnicode", 3, "", 0, "Unicode/nameToUnicode/Thai"},
+    {"unicodeMap", 1, "TIS-620", 2, "Unicode/unicodeMap/TIS-620"},
+    {"unicodeMap", 1, "Latin2", 2, "Unicode/unicodeMap/Latin2"},
+    {"cidToUnicode", 1, "Adobe-Korea1", 1, "Unicode/cidToUnicode/Adobe-Korea1"},
+    {"unicodeMap", 1, "ISO-2022-KR", 1, "Unicode/unicodeMap/ISO-2022-KR"},
+    {"cMapDir", 2, "Adobe-Korea1", 1, "Unicode/cMap/Adobe-Korea1"},
+    {"cidToUnicode", 1, "Adobe-CNS1", 1, "Unicode/cidToUnicode/Adobe-CNS1"},
+    {"unicodeMap", 1, "Big5", 2, "Unicode/unicodeMap/Big5"},
+    {"unicodeMap", 1, "Big5ascii", 1, "Unicode/unicodeMap/Big5ascii"},
+    {"cMapDir", 2, "Adobe-CNS1", 1, "Unicode/cMap/Adobe-CNS1"},
+    {"cidToUnicode", 1, "Adobe-Japan1", 1, "Unicode/cidToUnicode/Adobe-Japan1"},
+    {"unicodeMap", 1, "ISO-2022-JP", 1, "Unicode/unicodeMap/ISO-2022-JP"},
+    {"unicodeMap", 1, "EUC-JP", 2, "Unicode/unicodeMap/EUC-JP"},
+    {"unicodeMap", 1, "Shift-JIS", 1, "Unicode/unicodeMap/Shift-JIS"},
+    {"cMapDir", 2, "Adobe-Japan1", 1, "Unicode/cMap/Adobe-Japan1"},
+    {"unicodeMap", 1, "ISO-8859-8", 1, "Unicode/unicodeMap/ISO-8859-8"},
+    {"unicodeMap", 1, "Windows-1255", 1, "Unicode/unicodeMap/Windows-1255"},
+    {"nameToUnicode", 3, "", 0, "Unicode/nameToUnicode/Greek"},
+    {"unicodeMap", 1, "ISO-8859-7", 1, "Unicode/unicodeMap/ISO-8859-7"},
+    {"nameToUnicode", 3, "", 0, "Unicode/nameToUnicode/Bulgarian"},
+    {"unicodeMap", 1, "KOI8-R", 2, "Unicode/unicodeMap/KOI8-R"},
 };
 
 }  // namespace

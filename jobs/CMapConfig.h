@@ -1,5 +1,11 @@
-// "CMapConfig.ini": the PDF core's language-support configuration, pointing at the maps in
-// the "Unicode" folder beside the program. Rewritten at every start.
+// "CMapConfig.ini": the language-support configuration in the xpdf-style format ("keyword
+// name path" lines), pointing at the maps in the "Unicode" folder beside the program.
+// Rewritten at every start of each program (StartProgram).
+//
+// Who reads it: nothing inside this program. The PDF core in use, Poppler, reads no such file;
+// it finds the same maps by scanning the "Unicode" folder, which CoreSettings gives it as its
+// data folder. The file is kept for cores and tools that take their maps from a file of this
+// format, so they find the ones shipped with the program.
 #pragma once
 
 #include <string>

@@ -20,8 +20,13 @@ int ThreadsPerFile(int asked, int files) {
 
 namespace {
 
+// A file that failed, or whose empty folder was removed, has no result to show.
+bool HasResult(const FileReport& file) {
+    return file.outcome != FileOutcome::Failed && !file.jobFolderRemoved;
+}
+
 bool ShouldOpenFolder(const WorkerContext& context, const FileReport& file) {
-    return context.options.openResult == 1 && file.outcome != FileOutcome::Failed;
+    return context.options.openResult == 1 && HasResult(file);
 }
 
 // Tells the user how many files of a batch failed, so a run where files failed never ends
@@ -52,7 +57,7 @@ RunReport ConvertCheckedJobs(const WorkerContext& context) {
         report.files.push_back(file);
         if (file.outcome == FileOutcome::RunEnded) return report;
         if (ShouldOpenFolder(context, file)) context.host.openFolder(file.jobFolder);
-        if (file.outcome != FileOutcome::Failed) {
+        if (HasResult(file)) {
             const int row = context.jobs.rowOfPath(path);
             if (row >= 0) context.jobs.setResultCaption(row, kOpenResultCaption);
         }
@@ -76,6 +81,8 @@ RunReport ConvertSingleJob(const WorkerContext& context, int row) {
     FileReport file = ConvertFile(context, {paths[row], RunKind::SingleJob, row});
     report.files.push_back(file);
     if (file.outcome == FileOutcome::RunEnded) return report;
+    // "Convert Finished." is shown before the folder opens; finish() then closes the dialog.
+    context.host.showStatus(kConvertFinished);
     if (ShouldOpenFolder(context, file)) context.host.openFolder(file.jobFolder);
     context.host.finish();
     report.finished = true;

@@ -39,6 +39,9 @@ struct FileReport {
     std::string sourcePath;
     std::string jobFolder;
     FileOutcome outcome = FileOutcome::Skipped;
+    // The file came to nothing and its job folder, made by this run and left empty, was
+    // removed: there is no folder to open.
+    bool jobFolderRemoved = false;
 };
 
 struct RunReport {

@@ -2,42 +2,30 @@
 
 #include <PDFDoc.h>
 #include <goo/GooString.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
-#include "engine/OutputFailure.h"
 #include "jobs/BackgroundPipeline.h"
 #include "jobs/BackgroundReencode.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/FormatText.h"
+#include "jobs/JobFolder.h"
 #include "jobs/PageRange.h"
+#include "jobs/ProgramFolders.h"
 #include "jobs/SourcePath.h"
 #include "jobs/WorkerMessages.h"
 #include "platform/ConversionHost.h"
 #include "platform/JobList.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
 namespace {
-
-// Creates the last level of the job folder; an existing folder is fine.
-std::optional<OutputFailure> MakeJobFolder(const std::string& jobFolder) {
-    const std::string path = jobFolder.substr(0, jobFolder.size() - 1);
-    if (mkdir(path.c_str(), 0777) == 0) return std::nullopt;
-    const int error = errno;
-    struct stat info;
-    if (error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return OutputFailure{path, std::strerror(error == EEXIST ? ENOTDIR : error)};
-}
 
 class FileConversion {
   public:
@@ -50,21 +38,31 @@ class FileConversion {
         status_ = FormatText(kConvertingStatus, parts_.displayName().c_str());
         context_.host.showStatus(status_);
 
-        report_.jobFolder = JobFolderFor(parts_, context_.options);
-        if (auto failure = MakeJobFolder(report_.jobFolder)) {
-            context_.host.messageBox(
-                FormatText(kCannotCreateFolder, failure->path.c_str(), failure->reason.c_str()));
+        report_.jobFolder =
+            JobFolderFor(parts_, context_.options, DocumentsFolder(context_.folders.programFolder));
+        const MadeJobFolder folder = MakeJobFolder(report_.jobFolder);
+        if (folder.failure) {
+            context_.host.messageBox(FormatText(kCannotCreateFolder, folder.failure->path.c_str(),
+                                                folder.failure->reason.c_str()));
             report_.outcome = FileOutcome::Failed;
             return report_;
         }
+        convert();
+        // A file that came to nothing leaves no empty folder; one that was there stays.
+        if (report_.outcome != FileOutcome::Converted && folder.created)
+            report_.jobFolderRemoved = RemoveEmptyJobFolder(report_.jobFolder);
+        return report_;
+    }
 
+  private:
+    void convert() {
         report_.outcome = convertDocument(report_.jobFolder + parts_.title);
-        if (report_.outcome == FileOutcome::RunEnded) return report_;
+        if (report_.outcome == FileOutcome::RunEnded) return;
 
         // Images left in the intermediate format (an older run's) are converted too.
         append(ReencodeBackgrounds(
             report_.jobFolder, imageOptions(), context_.stopEvent,
-            [this](const std::string& path) { context_.host.fileWritten(path); },
+            [this](const std::string& path) { tellWritten(path); },
             [this](int done, int total) {
                 context_.host.pageProgress(ConversionStage::Encoding, done, total);
             }));
@@ -76,10 +74,8 @@ class FileConversion {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
         }
-        return report_;
     }
 
-  private:
     FileOutcome convertDocument(const std::string& outputPrefix) {
         EnsureDefaultCoreSettings(context_.folders.programFolder);
         auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));
@@ -130,7 +126,7 @@ class FileConversion {
         const int pages = range.last - range.first + 1;
         int rendered = 0;
         BackgroundEvents events;
-        events.written = [this](int, const std::string& path) { context_.host.fileWritten(path); };
+        events.written = [this](int, const std::string& path) { tellWritten(path); };
         events.pageDone = [&](int) {
             context_.host.pageProgress(ConversionStage::Rendering, ++rendered, pages);
         };
@@ -158,6 +154,7 @@ class FileConversion {
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
         int written = 0;
+        device->setFileWrittenCallback([this](const std::string& path) { tellWritten(path); });
         if (device->isReady()) {
             device->setPageWrittenCallback([&](int) {
                 ++written;
@@ -165,7 +162,7 @@ class FileConversion {
             });
             DisplayIntoHtmlDevice(document, *device, range.first, range.last, dpi);
         }
-        if (auto failure = device->finish()) failures_.push_back(*failure);
+        append(device->finish());
         device.reset();
 
         backgroundFailures_ = backgrounds.finish(document);
@@ -173,8 +170,10 @@ class FileConversion {
             context_.host.pageProgress(ConversionStage::Writing, page, pages);
     }
 
-    void append(std::vector<OutputFailure> more) {
-        for (auto& failure : more) failures_.push_back(std::move(failure));
+    void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
+
+    void append(const std::vector<OutputFailure>& more) {
+        failures_.insert(failures_.end(), more.begin(), more.end());
     }
 
     void tellBackgroundFailures() {

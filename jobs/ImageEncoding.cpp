@@ -8,6 +8,7 @@
 #include "jobs/JpegWriter.h"
 #include "jobs/OptionValues.h"
 #include "jobs/PngWriter.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/OutputFailure.h"
 #include "jobs/ImageRowWriter.h"
-#include "jobs/ReplacingFile.h"
 #include "jobs/RgbImage.h"
+#include "platform/OutputFailure.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

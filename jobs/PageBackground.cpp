@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 

@@ -1,8 +1,12 @@
 #include "jobs/ProfileFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 namespace vexo {
 
@@ -54,11 +58,36 @@ std::string_view withoutQuotes(std::string_view value) {
 
 }  // namespace
 
-ProfileFile ProfileFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ProfileFile();
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromText(text);
+ProfileFile ProfileFile::Load(const std::string& path, std::string* problem) {
+    std::string why;
+    std::string text;
+    // Non-blocking, so a FIFO in its place cannot hang the program; fstat decides on the
+    // file actually opened (a link is followed to it).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "is not a regular file";
+    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxBytes) {
+        why = "is larger than 1 MB";
+    } else {
+        text.resize(kMaxBytes + 1);
+        std::size_t size = 0;
+        while (size < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) why = std::string("cannot be read (") + std::strerror(errno) + ")";
+            if (n <= 0) break;
+            size += static_cast<std::size_t>(n);
+        }
+        if (size > kMaxBytes) why = "is larger than 1 MB";  // it grew while being read
+        text.resize(size);
+    }
+    if (fd >= 0) ::close(fd);
+    if (problem) *problem = why;
+    return why.empty() ? FromText(text) : ProfileFile();
 }
 
 ProfileFile ProfileFile::FromText(std::string_view text) {

@@ -14,8 +14,14 @@ namespace vexo {
 
 class ProfileFile {
   public:
-    // The file's lines, CR LF or LF ends; an unreadable or missing file gives no lines.
-    static ProfileFile Load(const std::string& path);
+    // Profile files are small; a bigger file is not one of ours.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+
+    // The file's lines, CR LF or LF ends. A missing file gives no lines. So does a file that
+    // cannot be used: not a regular file (a folder, a FIFO, a device), larger than
+    // kMaxBytes, or unreadable; then problem (when given) says why, as a phrase that
+    // follows the file's name ("is not a regular file").
+    static ProfileFile Load(const std::string& path, std::string* problem = nullptr);
     static ProfileFile FromText(std::string_view text);
 
     // The value with blanks around it removed (and one pair of enclosing quotes).

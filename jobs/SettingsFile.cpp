@@ -2,7 +2,7 @@
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProfileFile.h"
 #include "jobs/ProgramFolders.h"
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 
@@ -29,8 +29,13 @@ constexpr NumericKey kNumericKeys[] = {
 
 }  // namespace
 
-ConversionOptions LoadConversionOptions(const ProgramFolders& folders) {
-    ProfileFile file = ProfileFile::Load(folders.settingsPath);
+ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::string* note) {
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (note)
+        *note = problem.empty() ? std::string()
+                                : "The settings file '" + folders.settingsPath + "' " + problem +
+                                      "; the default settings are used.";
     ConversionOptions options;
     for (const NumericKey& key : kNumericKeys)
         options.*key.field = file.intValue(kSection, key.name, options.*key.field);
@@ -40,11 +45,16 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders) {
 }
 
 bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders) {
-    ProfileFile file = ProfileFile::Load(folders.settingsPath);
+    // A file that could not be read is left as it is rather than replaced.
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (!problem.empty()) return false;
     for (const NumericKey& key : kNumericKeys)
         file.setValue(kSection, key.name, std::to_string(options.*key.field));
     file.setValue(kSection, "SavePath", options.savePath);
-    return ReplaceFileContents(folders.settingsPath, file.text(),
+    // A linked settings file (as dotfile managers make) is replaced where the link points;
+    // the link stays.
+    return ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
                                ReplacingFile::Durability::Synced);
 }
 

@@ -10,17 +10,24 @@ struct ConversionOptions;
 
 struct SourcePathParts {
     std::string directory;  // up to and including the last '/', empty when there is none
-    std::string title;      // the file name up to its last '.', all of it without one
+    // The file name up to its last '.', all of it without one. It names the job folder and
+    // the output files, so it is never "", "." or "..": for such a name (".pdf", "..pdf")
+    // it is the whole file name with each '.' as '_' ("_pdf", "__pdf").
+    std::string title;
     std::string extension;  // after the last '.', every '.' removed
+    std::string nameTitle;  // the file name up to its last '.', as the file has it
 
-    // The title, then "." and the extension when there is one.
+    // The name the user knows: the file name's title, then "." and the extension when
+    // there is one.
     std::string displayName() const;
 };
 
 SourcePathParts SplitSourcePath(const std::string& sourcePath);
 
 // The folder the outputs of one source go into, ending with '/': the source's own folder or
-// savePath (a '/' put between when missing), then the title.
-std::string JobFolderFor(const SourcePathParts& parts, const ConversionOptions& options);
+// savePath (a '/' put between when missing; documentsFolder when savePath is empty), then
+// the title.
+std::string JobFolderFor(const SourcePathParts& parts, const ConversionOptions& options,
+                         const std::string& documentsFolder);
 
 }  // namespace vexo

@@ -1,5 +1,14 @@
 // What the conversion worker asks of the program around it: the desktop window, the
-// command-line converter or a test. Every call returns only once it has been carried out.
+// command-line converter or a test.
+//
+// Threads: every call arrives on the worker's thread. In the desktop program each one
+// touches the window (status line, message box, busy indicator, dialog, desktop shell), so
+// its implementation carries the call over to the window's thread and waits there until it
+// is done: every call returns only once it has been carried out (messageBox only once the
+// user has dismissed the box), and the worker goes on only then. The window's thread never
+// waits for the worker; it learns that the run is over from the worker thread's ended
+// notice (WorkerThread), which comes whether or not finish() was called. The calls of one
+// run come one at a time, in the order the worker makes them.
 #pragma once
 
 #include <string>
@@ -19,6 +28,7 @@ class ConversionHost {
     // Shows a message with an OK button; returns when the user has dismissed it.
     virtual void messageBox(const std::string& text) = 0;
     // Ends the run's display: "Convert Finished.", busy indicator stopped, dialog closed.
+    // A run that is stopped or ended by a message does not call it.
     virtual void finish() = 0;
     // Opens a folder in the desktop's file browser; failures are ignored.
     virtual void openFolder(const std::string& path) = 0;

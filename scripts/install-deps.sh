@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 # Idempotent: when everything is present it changes nothing and needs no network.
-# With --bench it also installs the peers the benchmarks compare against.
+# With --bench it also installs the peers the benchmarks compare against; with --gui-check
+# the private X server and screenshot tools for looking at the desktop program
+# (/work/shared/tools/xshot: xvfb, xauth, xdotool, imagemagick).
 set -euo pipefail
 
 packages=(
@@ -9,12 +11,18 @@ packages=(
   libpoppler-private-dev poppler-data
   libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
   qt6-base-dev
+  qt6-svg-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
   xdg-utils
+  # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
+  locales chromium
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(ghostscript time mupdf-tools texlive-latex-base-doc libspng-dev linux-perf)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(ghostscript time mupdf-tools texlive-latex-base-doc libspng-dev linux-perf) ;;
+    --gui-check) packages+=(xvfb xauth xdotool imagemagick) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

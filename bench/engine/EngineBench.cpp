@@ -59,7 +59,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
         device.setPageWrittenCallback([&](int) { written.push_back(Clock::now()); });
         if (!device.isReady()) return 1;
         DisplayIntoHtmlDevice(doc, device, 1, pages, displayDpi);
-        if (device.finish()) return 1;
+        if (!device.finish().empty()) return 1;
     }
     Clock::time_point end = Clock::now();
     if (static_cast<int>(written.size()) != pages) return 1;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "CliRun.h"
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
@@ -23,8 +24,6 @@ using namespace vexo::testsupport;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string CliPath() { return programFolder() + "vexo-pdf2html"; }
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -38,41 +37,6 @@ bool WritePdf(const std::string& path, int pages, const std::string& word = "Hel
             "BT /" + font + " 10 Tf 5 20 Td " + pdfShow(word + " " + std::to_string(p)) + " ET", 72,
             72);
     return pdf.writeTo(path);
-}
-
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the converter with its settings in the temporary folder; `during` runs while it runs.
-CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args,
-                 const std::vector<std::string>& environment = {},
-                 const std::function<void(pid_t)>& during = {}) {
-    const std::string outPath = dir.file("stdout.txt"), errPath = dir.file("stderr.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-        for (const auto& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        std::vector<char*> argv;
-        const std::string exe = CliPath();
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    if (during) during(pid);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    CliResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
-    return result;
 }
 
 // Waits until the converter has started a child for a file (its interrupt handling is in
@@ -165,9 +129,14 @@ TEST(CliConvert, BadInputsAreReportedAndTheBatchGoesOn) {
     EXPECT_TRUE(Contains(r.err, dir.file("text.pdf") + ": Not a valid pdf file!"));
     EXPECT_TRUE(Contains(r.err, dir.file("cut.pdf") + ": Not a valid pdf file!"));
     EXPECT_TRUE(Contains(r.err, dir.file("blocked.pdf") + ": Cannot create the folder '" +
-                                    dir.file("blocked") + "': Not a directory"));
+                                    dir.file("blocked") + "': a file of that name is in the way"));
     EXPECT_TRUE(Contains(r.err, "1 of 6 file(s) converted."));
     EXPECT_TRUE(Contains(r.out, dir.file("good/good-1.html")));
+    // The files that failed left no empty job folders behind.
+    EXPECT_EQ(
+        listFolder(dir.path()),
+        (std::vector<std::string>{"blocked", "blocked.pdf", "config", "cut.pdf", "folder.pdf",
+                                  "good", "good.pdf", "stderr.txt", "stdout.txt", "text.pdf"}));
 }
 
 TEST(CliConvert, UnwritableOutputFolder) {

@@ -28,9 +28,11 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
     HtmlOutputDev device(outputPrefix, texts.title, texts.author, texts.keywords, texts.subject,
                          texts.date, imageExtension, firstPage);
     device.setPageWrittenCallback([&](int page) { result.pagesWritten.push_back(page); });
+    device.setFileWrittenCallback(
+        [&](const std::string& path) { result.filesWritten.push_back(path); });
     result.ready = device.isReady();
     DisplayIntoHtmlDevice(doc, device, firstPage, lastPage, 72);
-    result.failure = device.finish();
+    result.failures = device.finish();
     return result;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/HtmlDeviceSettings.h"
-#include "engine/OutputFailure.h"
 #include "jobs/CoreSettings.h"
+#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -28,8 +28,9 @@ struct DocumentTexts {
 
 struct ConversionResult {
     bool ready = false;
-    std::optional<OutputFailure> failure;
-    std::vector<int> pagesWritten;  // as reported by the device's callback
+    std::vector<OutputFailure> failures;
+    std::vector<int> pagesWritten;          // as reported by the device's callback
+    std::vector<std::string> filesWritten;  // likewise, in the order reported
 };
 
 // Displays pages first to last of the PDF through a device in the given mode, at 72 dpi

@@ -2,13 +2,20 @@
 // their exact markup, the page text, and output failures.
 #include <GlobalParams.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "CoreTestSupport.h"
+#include "NumericLocale.h"
 #include "PdfWriter.h"
 #include "TempDir.h"
 #include "engine/HtmlOutputDev.h"
+#include "engine/HtmlOutputNames.h"
 
 namespace vexo {
 
@@ -78,11 +85,16 @@ class DeviceTest : public ::testing::Test {
 TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
     auto result = convertPdf(numberedPages(6), prefix(), HtmlOutputMode::Frame, 3, 5);
     ASSERT_TRUE(result.ready);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(result.pagesWritten, std::vector<int>({3, 4, 5}));
     EXPECT_EQ(listFolder(outFolder()),
               std::vector<std::string>(
                   {"doc-3.html", "doc-4.html", "doc-5.html", "doc.html", "doc_ind.html"}));
+    // The index is complete only when the device has finished.
+    EXPECT_EQ(
+        result.filesWritten,
+        std::vector<std::string>({prefix() + ".html", prefix() + "-3.html", prefix() + "-4.html",
+                                  prefix() + "-5.html", prefix() + "_ind.html"}));
     EXPECT_EQ(out("doc.html"),
               crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"\n"
                    "\"http://www.w3.org/TR/html4/frameset.dtd\">\n"
@@ -120,21 +132,47 @@ TEST_F(DeviceTest, FrameModeForPagesThreeToFive) {
     EXPECT_NE(out("doc-5.html").find("src=\"doc003.png\""), std::string::npos);
 }
 
-TEST_F(DeviceTest, FileNamesInReferencesAreEscaped) {
-    // The base name comes from the source file's name; references must not break out of
-    // their attribute, and still resolve once the browser decodes the entities.
-    std::string odd = dir.file("out/a&b\"c");
+TEST(ReferenceBaseName, PercentEncodedAsOnePathSegment) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/out/report", "report"},
+        {"/out/Plain-name_1.2~", "Plain-name_1.2~"},
+        {"/out/R\xC3\xA9sum\xC3\xA9", "R%C3%A9sum%C3%A9"},
+        {"/out/a#b", "a%23b"},
+        {"/out/p%41q", "p%2541q"},
+        {"/out/my doc?", "my%20doc%3F"},
+        {"/out/a&b\"c<d>", "a%26b%22c%3Cd%3E"},
+        {"/out/caf\xE9", "caf%E9"},  // a Latin-1 name: its byte as it is
+        {"name", "name"},
+    };
+    for (const auto& [prefix, expected] : cases) EXPECT_EQ(referenceBaseName(prefix), expected);
+}
+
+TEST_F(DeviceTest, FileNamesInReferencesArePercentEncoded) {
+    // The base name comes from the source file's name; every reference carries it encoded.
+    std::string odd = dir.file("out/a#b \"c");
     ASSERT_TRUE(convertPdf(numberedPages(1), odd, HtmlOutputMode::Frame, 1, 1).ready);
-    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c_ind.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c.html").find("src=\"a&amp;b&quot;c-1.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c_ind.html").find("href=\"a&amp;b&quot;c-1.html\""), std::string::npos);
-    EXPECT_NE(out("a&b\"c-1.html").find("src=\"a&amp;b&quot;c001.png\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c.html").find("src=\"a%23b%20%22c_ind.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c.html").find("src=\"a%23b%20%22c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c_ind.html").find("href=\"a%23b%20%22c-1.html\""), std::string::npos);
+    EXPECT_NE(out("a#b \"c-1.html").find("src=\"a%23b%20%22c001.png\""), std::string::npos);
+}
+
+// Qt sets the process locale from the user's; a decimal comma must not reach the CSS.
+TEST_F(DeviceTest, OutputIsTheSameUnderACommaLocale) {
+    const std::string pdf = numberedPages(2);
+    ASSERT_TRUE(convertPdf(pdf, prefix(), HtmlOutputMode::SingleDocument, 1, 2).ready);
+    const std::string inC = out("doc.html");
+    ASSERT_NE(inC.find("letter-spacing:1.58450px"), std::string::npos);
+    testsupport::ScopedCommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    ASSERT_TRUE(convertPdf(pdf, prefix(), HtmlOutputMode::SingleDocument, 1, 2).ready);
+    EXPECT_EQ(out("doc.html"), inC);
 }
 
 TEST_F(DeviceTest, HtmlByPageWritesOnlyPageFiles) {
     auto result = convertPdf(numberedPages(2), prefix(), HtmlOutputMode::HtmlByPage, 1, 2);
     ASSERT_TRUE(result.ready);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"doc-1.html", "doc-2.html"}));
     EXPECT_EQ(lineTexts(out("doc-2.html")), std::vector<std::string>({"Page 2"}));
 }
@@ -172,7 +210,7 @@ TEST_F(DeviceTest, SingleDocumentContinuesClassesOverPages) {
 
     auto result = convertPdf(save(pdf), prefix(), HtmlOutputMode::SingleDocument, 1, 3, texts);
     ASSERT_TRUE(result.ready);
-    EXPECT_FALSE(result.failure);
+    EXPECT_TRUE(result.failures.empty());
     EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"doc.html"}));
     std::string html = out("doc.html");
 
@@ -276,36 +314,99 @@ TEST_F(DeviceTest, UnwritableOutputFolder) {
     struct Case {
         HtmlOutputMode mode;
         bool ready;
-        std::string failedPath;
+        std::vector<std::string> failedPaths;  // every one, in order
         std::vector<int> pagesWritten;
     };
     const Case cases[] = {
-        {HtmlOutputMode::Frame, false, blocked + ".html", {}},
-        {HtmlOutputMode::SingleDocument, false, blocked + ".html", {}},
-        {HtmlOutputMode::HtmlByPage, true, blocked + "-1.html", {1, 2}},
+        {HtmlOutputMode::Frame, false, {blocked + ".html", blocked + "_ind.html"}, {}},
+        {HtmlOutputMode::SingleDocument, false, {blocked + ".html"}, {}},
+        {HtmlOutputMode::HtmlByPage, true, {blocked + "-1.html", blocked + "-2.html"}, {1, 2}},
     };
     std::string pdfPath = numberedPages(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         auto result = convertPdf(pdfPath, blocked, c.mode, 1, 2);
         EXPECT_EQ(result.ready, c.ready);
-        ASSERT_TRUE(result.failure);
-        EXPECT_EQ(result.failure->path, c.failedPath);
-        EXPECT_FALSE(result.failure->reason.empty());
+        std::vector<std::string> failedPaths;
+        for (const OutputFailure& failure : result.failures) {
+            failedPaths.push_back(failure.path);
+            EXPECT_EQ(failure.reason, "Not a directory");
+        }
+        EXPECT_EQ(failedPaths, c.failedPaths);
         EXPECT_EQ(result.pagesWritten, c.pagesWritten);
+        EXPECT_TRUE(result.filesWritten.empty());
         EXPECT_EQ(listFolder(outFolder()), std::vector<std::string>({"blocker"}));
     }
 }
 
-TEST_F(DeviceTest, FinishIsIdempotentAndReportsTheFirstFailure) {
+struct ModeFiles {
+    HtmlOutputMode mode;
+    std::vector<std::string> names;  // every file the mode writes for pages 1 and 2
+};
+
+const ModeFiles kModeFiles[] = {
+    {HtmlOutputMode::Frame, {"doc-1.html", "doc-2.html", "doc.html", "doc_ind.html"}},
+    {HtmlOutputMode::HtmlByPage, {"doc-1.html", "doc-2.html"}},
+    {HtmlOutputMode::SingleDocument, {"doc.html"}},
+};
+
+// A file planted as a symbolic link where an output file goes (an unpacked archive can
+// ship one) is replaced by the output; the file it points to is never written.
+TEST_F(DeviceTest, PlantedLinksAreReplacedNotFollowed) {
+    const std::string pdf = numberedPages(2);
+    ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("victim"), "the user's own file"));
+    for (const ModeFiles& c : kModeFiles) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::filesystem::remove_all(outFolder());
+        std::filesystem::create_directory(outFolder());
+        for (const std::string& name : c.names)
+            ASSERT_EQ(::symlink(dir.file("victim").c_str(), dir.file("out/" + name).c_str()), 0);
+        auto result = convertPdf(pdf, prefix(), c.mode, 1, 2);
+        EXPECT_TRUE(result.failures.empty());
+        EXPECT_EQ(listFolder(outFolder()), c.names);
+        for (const std::string& name : c.names) {
+            struct stat info;
+            ASSERT_EQ(::lstat(dir.file("out/" + name).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+            EXPECT_NE(out(name).find("</HTML>"), std::string::npos) << name;
+        }
+        EXPECT_EQ(readFile(dir.file("victim")), "the user's own file");
+    }
+}
+
+// On a full disk (here: a file size limit) every file of the run fails: each is reported,
+// the complete files of an earlier run stay as they were, and no partial file is left.
+TEST_F(DeviceTest, FailedWritesKeepTheEarlierFiles) {
+    const std::string pdf = numberedPages(2);
+    for (const ModeFiles& c : kModeFiles) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::filesystem::remove_all(outFolder());
+        std::filesystem::create_directory(outFolder());
+        for (const std::string& name : c.names)
+            ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/" + name), "earlier " + name));
+        const int status = vexo::testsupport::RunInChildProcess([&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{200, 200};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            auto result = convertPdf(pdf, prefix(), c.mode, 1, 2);
+            for (const OutputFailure& failure : result.failures)
+                if (failure.reason != "File too large") return 100;
+            return static_cast<int>(result.failures.size());
+        });
+        EXPECT_EQ(status, static_cast<int>(c.names.size()));
+        EXPECT_EQ(listFolder(outFolder()), c.names);
+        for (const std::string& name : c.names) EXPECT_EQ(out(name), "earlier " + name);
+    }
+}
+
+TEST_F(DeviceTest, FinishIsIdempotent) {
     ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/blocker"), "x"));
-    htmlDeviceSettings().outputMode = HtmlOutputMode::Frame;
+    htmlDeviceSettings().outputMode = HtmlOutputMode::SingleDocument;
     HtmlOutputDev device(dir.file("out/blocker/doc"), "T", {}, {}, {}, {}, "png", 1);
-    auto first = device.finish();
-    auto second = device.finish();
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->path, dir.file("out/blocker/doc.html"));
-    EXPECT_EQ(second->path, first->path);
+    const std::vector<OutputFailure> first = device.finish();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].path, dir.file("out/blocker/doc.html"));
+    EXPECT_EQ(device.finish().size(), 1u);
 }
 
 }  // namespace

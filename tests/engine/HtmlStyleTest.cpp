@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "NumericLocale.h"
 #include "engine/HtmlStyleTable.h"
 
 namespace vexo {
@@ -87,11 +88,37 @@ TEST(HtmlStyleTable, ClassRuleText) {
               ".ft3{virtical-align:top;font-size:10px;font-family:Helvetica;color:#ff0000;"
               "font-weight:bold;letter-spacing:1.16667px;}");
     EXPECT_EQ(table.classRule(4),
-              ".ft4{virtical-align:top;font-size:-1px;font-family:Times;color:#0080ff;"
+              ".ft4{virtical-align:top;font-size:0px;font-family:Times;color:#0080ff;"
               "font-style:italic;font-style:oblique;letter-spacing:-0.25000px;}");
     EXPECT_EQ(table.classRule(5),
               ".ft5{virtical-align:top;font-size:11px;font-family:Times;color:#000000;"
               "letter-spacing:0.00000px;}");
+}
+
+// Text under 2 pixels: CSS ignores a negative size, so it is written as 0; the classes
+// themselves still tell the sizes apart.
+TEST(HtmlStyleTable, NegativeSizesAreWrittenAsZero) {
+    HtmlStyleTable table;
+    for (int size : {1, 0, -5, std::numeric_limits<int>::min()})
+        table.addStyle(HtmlFontStyle("Courier", size, 0, black));
+    ASSERT_EQ(table.size(), 4);
+    for (int i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(table.classRule(i).find(";font-size:0px;"), std::string::npos);
+    }
+    EXPECT_EQ(table.style(1).size(), -1);
+}
+
+TEST(HtmlFontStyle, NumbersIgnoreTheLocale) {
+    testsupport::ScopedCommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    EXPECT_EQ(HtmlFontStyle("Helvetica", 12, 63.0 / 54, black).classRule(0),
+              ".ft0{virtical-align:top;font-size:11px;font-family:Helvetica;color:#000000;"
+              "letter-spacing:1.16667px;}");
+    EXPECT_NE(HtmlFontStyle("Helvetica", 12, -1e6 / 3, black)
+                  .classRule(0)
+                  .find("letter-spacing:-333333.33333px;}"),
+              std::string::npos);
 }
 
 TEST(HtmlFontStyle, ExtremeSizesStayDefined) {

@@ -62,7 +62,7 @@ TEST(Robustness, HostileContentInEveryMode) {
         std::string prefix = dir.file("doc" + std::to_string(static_cast<int>(mode)));
         auto result = enginetest::convertPdf(pdfPath, prefix, mode, 1, pageCount);
         ASSERT_TRUE(result.ready);
-        EXPECT_FALSE(result.failure);
+        EXPECT_TRUE(result.failures.empty());
         ASSERT_EQ(result.pagesWritten.size(), static_cast<std::size_t>(pageCount));
         std::vector<std::string> files;
         if (mode == HtmlOutputMode::SingleDocument) {

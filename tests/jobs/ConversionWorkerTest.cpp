@@ -14,6 +14,7 @@
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "RecordingHost.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
 #include "engine/HtmlDeviceSettings.h"
@@ -31,49 +32,6 @@ namespace {
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-// One run of the worker: files in a temporary folder, options, list, host.
-struct Scenario {
-    TempDir dir;
-    ConversionOptions options;
-    ProgramFolders folders;
-    InMemoryJobList jobs;
-    RecordingHost host;
-    StopEvent stop;
-    bool single = false;
-    int row = 0;
-    int threads = 0;
-
-    Scenario() {
-        folders.programFolder = programFolder();
-        folders.dataFolder = dir.path();
-        folders.settingsPath = dir.file("Settings.ini");
-        folders.cmapConfigPath = dir.file("CMapConfig.ini");
-        options.openResult = 0;
-        options.imageFormat = 0;  // BMP: the quickest to write
-        options.pageZoom = 7;     // 50 dpi
-        options.conversionMode = 1;
-    }
-
-    // Writes a numbered PDF into the temporary folder and lists it as a job.
-    std::string addPdf(const std::string& name, int pages, bool checked = true) {
-        const std::string path = dir.file(name);
-        EXPECT_TRUE(WriteNumberedPdf(path, pages));
-        jobs.add({path, checked, "1", "", "Convert"});
-        return path;
-    }
-
-    RunReport run() {
-        const WorkerContext context{options, folders, jobs, host, stop, threads};
-        if (single) return ConvertSingleJob(context, row);
-        jobs.CollectCheckedJobs();
-        return ConvertCheckedJobs(context);
-    }
-
-    std::string read(const std::string& name) const { return readFile(dir.file(name)); }
-    bool exists(const std::string& name) const { return fileExists(dir.file(name)); }
-    std::string caption(int r) const { return jobs.jobs()[r].resultCaption; }
-};
 
 struct WorkerCase {
     const char* name;
@@ -144,6 +102,12 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(s.host.statuses[1],
                    "Converting doc.pdf, please wait a moment... (only pages 1 to 1000 of 1200 are "
                    "converted)");
+         // The progress counts the 1000 pages converted, rendering first, then writing.
+         std::vector<std::string> progress;
+         for (const char* stage : {"rendering ", "writing "})
+             for (int page = 1; page <= 1000; ++page)
+                 progress.push_back(stage + std::to_string(page) + "/1000");
+         EXPECT_EQ(s.host.progress, progress);
      }},
     {"BatchOf999PagesConvertsAll", [](Scenario& s) { s.addPdf("doc.pdf", 999); },
      [](Scenario& s, const RunReport&) {
@@ -320,8 +284,8 @@ const WorkerCase kCases[] = {
      },
      [](Scenario& s, const RunReport& r) {
          ASSERT_EQ(s.host.messages.size(), 2u);
-         EXPECT_EQ(s.host.messages[0],
-                   "Cannot create the folder '" + s.dir.file("blocked") + "': Not a directory");
+         EXPECT_EQ(s.host.messages[0], "Cannot create the folder '" + s.dir.file("blocked") +
+                                           "': a file of that name is in the way");
          EXPECT_EQ(s.host.messages[1], "1 of 2 files could not be converted.");
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
@@ -329,18 +293,62 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(s.host.openedFolders, std::vector<std::string>{s.dir.file("fine/")});
          EXPECT_EQ(s.host.finishes, 1);
      }},
-    {"UnwritablePageFileIsReported",
+    {"NotAPdfLeavesNoFolder",
      [](Scenario& s) {
-         s.addPdf("doc.pdf", 1);
-         std::filesystem::create_directories(s.dir.file("doc/doc-1.html"));
+         ASSERT_TRUE(writeFile(s.dir.file("notes.pdf"), "just text"));
+         s.jobs.add({s.dir.file("notes.pdf"), true, "1", "", "Convert"});
+         s.options.openResult = 1;
      },
      [](Scenario& s, const RunReport& r) {
-         ASSERT_EQ(s.host.messages.size(), 1u);
-         EXPECT_TRUE(
-             Contains(s.host.messages[0], "Cannot write the file '" + s.dir.file("doc/doc-1.html")))
-             << s.host.messages[0];
+         EXPECT_EQ(s.host.messages, std::vector<std::string>{"Not a valid pdf file!"});
+         EXPECT_TRUE(r.files[0].jobFolderRemoved);
+         EXPECT_FALSE(s.exists("notes"));
+         EXPECT_TRUE(s.host.openedFolders.empty());
+         EXPECT_EQ(s.caption(0), "Convert");
+     }},
+    {"RangeMessageLeavesNoFolder", SingleRange(2, "5", ""),
+     [](Scenario& s, const RunReport&) {
+         EXPECT_EQ(s.host.messages.size(), 1u);
+         EXPECT_FALSE(s.exists("doc"));
+     }},
+    {"SourceWithoutExtensionBesideItself", [](Scenario& s) { s.addPdf("report", 1); },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(s.host.messages,
+                   std::vector<std::string>{"Cannot create the folder '" + s.dir.file("report") +
+                                            "': a file of that name is in the way"});
+         EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
+     }},
+    {"SourceNamedDotPdfGetsAFolderOfItsOwn",
+     [](Scenario& s) {
+         ASSERT_TRUE(writeFile(s.dir.file("holiday.ppm"), "P6\n1 1\n255\nabc"));
+         s.addPdf(".pdf", 1);
+         s.addPdf("..pdf", 1);
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(s.host.statuses,
+                   (std::vector<std::string>{"Converting .pdf, please wait a moment...",
+                                             "Converting ..pdf, please wait a moment..."}));
+         EXPECT_EQ(r.files[0].jobFolder, s.dir.file("_pdf/"));
+         EXPECT_TRUE(s.exists("_pdf/_pdf-1.html"));
+         EXPECT_TRUE(s.exists("_pdf/_pdf001.bmp"));
+         EXPECT_EQ(r.files[1].jobFolder, s.dir.file("__pdf/"));
+         EXPECT_TRUE(s.exists("__pdf/__pdf-1.html"));
+         EXPECT_EQ(s.read("holiday.ppm"), "P6\n1 1\n255\nabc");
+         EXPECT_FALSE(s.exists("holiday.bmp"));
+     }},
+    {"UnwritablePageFilesAreAllCounted",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 3);
+         std::filesystem::create_directories(s.dir.file("doc/doc-1.html"));
+         std::filesystem::create_directories(s.dir.file("doc/doc-3.html"));
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(s.host.messages, std::vector<std::string>{
+                                        "Cannot write the file '" + s.dir.file("doc/doc-1.html") +
+                                        "': Is a directory (and 1 more files)"});
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
+         EXPECT_TRUE(s.exists("doc/doc-2.html"));
      }},
 };
 
@@ -358,18 +366,21 @@ INSTANTIATE_TEST_SUITE_P(Worker, WorkerCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Encrypted files: a user password refuses to open, an owner password opens and then the
-// copy permission decides.
+// copy permission decides. A skipped file leaves no empty folder of its own making; a folder
+// that was there before stays, and is opened with its row's caption set.
 TEST(WorkerEncryption, PasswordsAndCopyPermission) {
     struct Case {
         const char* name;
         const char* userPassword;
         bool allowExtract;
+        bool folderExisted;
         const char* expectedMessage;  // null: converted
     };
     const Case cases[] = {
-        {"user password", "secret", true, "Not a valid pdf file!"},
-        {"owner password, copying allowed", "", true, nullptr},
-        {"owner password, copying refused", "", false,
+        {"user password", "secret", true, false, "Not a valid pdf file!"},
+        {"user password, folder there before", "secret", true, true, "Not a valid pdf file!"},
+        {"owner password, copying allowed", "", true, false, nullptr},
+        {"owner password, copying refused", "", false, false,
          "Copying of text from this document is not allowed."},
     };
     for (const Case& c : cases) {
@@ -378,9 +389,11 @@ TEST(WorkerEncryption, PasswordsAndCopyPermission) {
         ASSERT_TRUE(WriteNumberedPdf(s.dir.file("plain.pdf"), 1));
         ASSERT_TRUE(encryptWithQpdf(s.dir.file("plain.pdf"), s.dir.file("locked.pdf"),
                                     c.userPassword, "owner", c.allowExtract));
+        if (c.folderExisted) std::filesystem::create_directory(s.dir.file("locked"));
         s.jobs.add({s.dir.file("locked.pdf"), true, "1", "", "Convert"});
         s.options.openResult = 1;
         const RunReport report = s.run();
+        const bool hasFolder = !c.expectedMessage || c.folderExisted;
         if (c.expectedMessage) {
             EXPECT_EQ(s.host.messages, std::vector<std::string>{c.expectedMessage});
             EXPECT_FALSE(s.exists("locked/locked-1.html"));
@@ -388,9 +401,10 @@ TEST(WorkerEncryption, PasswordsAndCopyPermission) {
             EXPECT_TRUE(s.host.messages.empty());
             EXPECT_TRUE(s.exists("locked/locked-1.html"));
         }
-        // A skipped file still gets its folder opened and its caption in a batch run.
-        EXPECT_EQ(s.host.openedFolders.size(), 1u);
-        EXPECT_EQ(s.caption(0), "Open Result");
+        EXPECT_EQ(s.exists("locked"), hasFolder);
+        EXPECT_EQ(s.host.openedFolders, hasFolder ? std::vector<std::string>{s.dir.file("locked/")}
+                                                  : std::vector<std::string>{});
+        EXPECT_EQ(s.caption(0), hasFolder ? "Open Result" : "Convert");
         EXPECT_EQ(s.host.finishes, 1);
     }
 }
@@ -536,6 +550,54 @@ TEST(WorkerDamagedPages, NoPageIsLostSilently) {
             EXPECT_TRUE(s.host.messages.empty()) << s.host.messages.front();
         }
     }
+}
+
+// Every output file is announced once, after it is complete in its final place, and
+// nothing else is: not the intermediate page images, not a file that was not written.
+TEST(WorkerFileNotices, NameExactlyTheFilesInTheJobFolder) {
+    struct Case {
+        int conversionMode;
+        int imageFormat;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         {"doc-1.html", "doc-2.html", "doc.html", "doc001.bmp", "doc002.bmp", "doc_ind.html"}},
+        {1, 2, {"doc-1.html", "doc-2.html", "doc001.png", "doc002.png"}},
+        {2, 3, {"doc.html", "doc001.gif", "doc002.gif"}},
+        {1, 4, {"doc-1.html", "doc-2.html"}},  // no format: the page images stay as they are
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conversionMode * 10 + c.imageFormat);
+        Scenario s;
+        s.addPdf("doc.pdf", 2);
+        s.options.conversionMode = c.conversionMode;
+        s.options.imageFormat = c.imageFormat;
+        s.run();
+        std::vector<std::string> expected;
+        for (const std::string& name : c.files) expected.push_back(s.dir.file("doc/" + name));
+        std::vector<std::string> written = s.host.writtenFiles;
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, expected);
+        EXPECT_TRUE(s.host.noticesBeforeTheFile.empty());
+    }
+}
+
+// "Specific Path" with no folder given writes into the documents folder, never at the root.
+TEST(WorkerOutputRoot, EmptySavePathMeansTheDocumentsFolder) {
+    Scenario s;
+    jobstest::ScopedEnvironment environment;
+    environment.set("HOME", s.dir.file("home").c_str());
+    environment.set("XDG_CONFIG_HOME", s.dir.file("config").c_str());
+    std::filesystem::create_directories(s.dir.file("home/Documents"));
+    s.addPdf("doc.pdf", 1);
+    s.options.outputPathChoice = 1;
+    s.options.savePath = "";
+    const RunReport report = s.run();
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_EQ(report.files[0].jobFolder, s.dir.file("home/Documents/doc/"));
+    EXPECT_TRUE(s.exists("home/Documents/doc/doc-1.html"));
 }
 
 TEST(WorkerSingleJob, RowMinusOneDoesNothing) {

@@ -39,31 +39,59 @@ TEST(CoreTables, EncodingNamesAndZoomResolutions) {
 TEST(CMapConfig, TheTwentyEightLinesWithTheProgramFolder) {
     const std::string f = "/opt/My App/";
     const std::string expected =
-        "cidToUnicode\tAdobe-GB1\t" + f + "Unicode/Adobe-GB1.cidToUnicode\n" +
-        "unicodeMap\tISO-2022-CN\t" + f + "Unicode/ISO-2022-CN.unicodeMap\n" +
-        "unicodeMap\tEUC-CN\t\t" + f + "Unicode/EUC-CN.unicodeMap\n" + "unicodeMap\tGBK\t\t" + f +
-        "Unicode/GBK.unicodeMap\n" + "cMapDir\t\tAdobe-GB1\t" + f + "Unicode/CMap\n" +
-        "toUnicodeDir\t\t\t" + f + "Unicode/CMap\n" + "unicodeMap\tISO-8859-9\t" + f +
-        "Unicode/ISO-8859-9.unicodeMap\n" + "nameToUnicode\t\t\t" + f +
-        "Unicode/Thai.nameToUnicode\n" + "unicodeMap\tTIS-620\t\t" + f +
-        "Unicode/TIS-620.unicodeMap\n" + "unicodeMap\tLatin2\t\t" + f +
-        "Unicode/Latin2.unicodeMap\n" + "cidToUnicode\tAdobe-Korea1\t" + f +
-        "Unicode/Adobe-Korea1.cidToUnicode\n" + "unicodeMap\tISO-2022-KR\t" + f +
-        "Unicode/ISO-2022-KR.unicodeMap\n" + "cMapDir\t\tAdobe-Korea1\t" + f + "Unicode/CMap\n" +
-        "cidToUnicode\tAdobe-CNS1\t" + f + "Unicode/Adobe-CNS1.cidToUnicode\n" +
-        "unicodeMap\tBig5\t\t" + f + "Unicode/Big5.unicodeMap\n" + "unicodeMap\tBig5ascii\t" + f +
-        "Unicode/Big5ascii.unicodeMap\n" + "cMapDir\t\tAdobe-CNS1\t" + f + "Unicode/CMap\n" +
-        "cidToUnicode\tAdobe-Japan1\t" + f + "Unicode/Adobe-Japan1.cidToUnicode\n" +
-        "unicodeMap\tISO-2022-JP\t" + f + "Unicode/ISO-2022-JP.unicodeMap\n" +
-        "unicodeMap\tEUC-JP\t\t" + f + "Unicode/EUC-JP.unicodeMap\n" + "unicodeMap\tShift-JIS\t" +
-        f + "Unicode/Shift-JIS.unicodeMap\n" + "cMapDir\t\tAdobe-Japan1\t" + f + "Unicode/CMap\n" +
-        "unicodeMap\tISO-8859-8\t" + f + "Unicode/ISO-8859-8.unicodeMap\n" +
-        "unicodeMap\tWindows-1255\t" + f + "Unicode/Windows-1255.unicodeMap\n" +
-        "nameToUnicode\t\t\t" + f + "Unicode/Greek.nameToUnicode\n" + "unicodeMap\tISO-8859-7\t" +
-        f + "Unicode/ISO-8859-7.unicodeMap\n" + "nameToUnicode\t\t\t" + f +
-        "Unicode/Bulgarian.nameToUnicode\n" + "unicodeMap\tKOI8-R\t\t" + f +
-        "Unicode/KOI8-R.unicodeMap\n";
+        "cidToUnicode\tAdobe-GB1\t" + f + "Unicode/cidToUnicode/Adobe-GB1\n" +
+        "unicodeMap\tISO-2022-CN\t" + f + "Unicode/unicodeMap/ISO-2022-CN\n" +
+        "unicodeMap\tEUC-CN\t\t" + f + "Unicode/unicodeMap/EUC-CN\n" + "unicodeMap\tGBK\t\t" + f +
+        "Unicode/unicodeMap/GBK\n" + "cMapDir\t\tAdobe-GB1\t" + f + "Unicode/cMap/Adobe-GB1\n" +
+        "toUnicodeDir\t\t\t" + f + "Unicode/cMap/Adobe-GB1\n" + "unicodeMap\tISO-8859-9\t" + f +
+        "Unicode/unicodeMap/ISO-8859-9\n" + "nameToUnicode\t\t\t" + f +
+        "Unicode/nameToUnicode/Thai\n" + "unicodeMap\tTIS-620\t\t" + f +
+        "Unicode/unicodeMap/TIS-620\n" + "unicodeMap\tLatin2\t\t" + f +
+        "Unicode/unicodeMap/Latin2\n" + "cidToUnicode\tAdobe-Korea1\t" + f +
+        "Unicode/cidToUnicode/Adobe-Korea1\n" + "unicodeMap\tISO-2022-KR\t" + f +
+        "Unicode/unicodeMap/ISO-2022-KR\n" + "cMapDir\t\tAdobe-Korea1\t" + f +
+        "Unicode/cMap/Adobe-Korea1\n" + "cidToUnicode\tAdobe-CNS1\t" + f +
+        "Unicode/cidToUnicode/Adobe-CNS1\n" + "unicodeMap\tBig5\t\t" + f +
+        "Unicode/unicodeMap/Big5\n" + "unicodeMap\tBig5ascii\t" + f +
+        "Unicode/unicodeMap/Big5ascii\n" + "cMapDir\t\tAdobe-CNS1\t" + f +
+        "Unicode/cMap/Adobe-CNS1\n" + "cidToUnicode\tAdobe-Japan1\t" + f +
+        "Unicode/cidToUnicode/Adobe-Japan1\n" + "unicodeMap\tISO-2022-JP\t" + f +
+        "Unicode/unicodeMap/ISO-2022-JP\n" + "unicodeMap\tEUC-JP\t\t" + f +
+        "Unicode/unicodeMap/EUC-JP\n" + "unicodeMap\tShift-JIS\t" + f +
+        "Unicode/unicodeMap/Shift-JIS\n" + "cMapDir\t\tAdobe-Japan1\t" + f +
+        "Unicode/cMap/Adobe-Japan1\n" + "unicodeMap\tISO-8859-8\t" + f +
+        "Unicode/unicodeMap/ISO-8859-8\n" + "unicodeMap\tWindows-1255\t" + f +
+        "Unicode/unicodeMap/Windows-1255\n" + "nameToUnicode\t\t\t" + f +
+        "Unicode/nameToUnicode/Greek\n" + "unicodeMap\tISO-8859-7\t" + f +
+        "Unicode/unicodeMap/ISO-8859-7\n" + "nameToUnicode\t\t\t" + f +
+        "Unicode/nameToUnicode/Bulgarian\n" + "unicodeMap\tKOI8-R\t\t" + f +
+        "Unicode/unicodeMap/KOI8-R\n";
     EXPECT_EQ(CMapConfigText(f), expected);
+}
+
+// Every line names a map that the build's "Unicode" folder really holds: a folder for the
+// CMap lines, a file for the others.
+TEST(CMapConfig, EveryPathItNamesExistsInTheShippedFolder) {
+    const std::string folder = vexo::testsupport::programFolder();
+    const std::string text = CMapConfigText(folder);
+    int lines = 0;
+    for (std::size_t start = 0; start < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const std::string keyword = line.substr(0, line.find('\t'));
+        const std::string path = line.substr(line.rfind('\t') + 1);
+        SCOPED_TRACE(line);
+        ASSERT_EQ(path.rfind(folder + "Unicode/", 0), 0u);
+        struct stat info;
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        const bool folderExpected = keyword == "cMapDir" || keyword == "toUnicodeDir";
+        EXPECT_EQ(S_ISDIR(info.st_mode), folderExpected);
+        if (keyword == "toUnicodeDir") {
+            EXPECT_EQ(::stat((path + "/Adobe-GB1-UCS2").c_str(), &info), 0);
+        }
+    }
+    EXPECT_EQ(lines, 28);
 }
 
 TEST(CMapConfig, RewrittenAtEveryStart) {

@@ -80,6 +80,12 @@ TEST(SourcePath, SplitAndJobFolder) {
         {"/docs/report", "/docs/", "report", "report", "/docs/report/"},
         {"report.pdf", "", "report", "report.pdf", "report/"},
         {"/v1.2/notes.PDF", "/v1.2/", "notes", "notes.PDF", "/v1.2/notes/"},
+        {"/docs/report.", "/docs/", "report", "report", "/docs/report/"},
+        // Titles that cannot name a folder of their own.
+        {"/docs/.pdf", "/docs/", "_pdf", ".pdf", "/docs/_pdf/"},
+        {"/docs/..pdf", "/docs/", "__pdf", "..pdf", "/docs/__pdf/"},
+        {"/docs/...pdf", "/docs/", "___pdf", "...pdf", "/docs/___pdf/"},
+        {"/docs/", "/docs/", "_", "", "/docs/_/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -88,14 +94,19 @@ TEST(SourcePath, SplitAndJobFolder) {
         EXPECT_EQ(parts.title, c.title);
         EXPECT_EQ(parts.displayName(), c.displayName);
         ConversionOptions options;
-        EXPECT_EQ(JobFolderFor(parts, options), c.jobFolderBeside);
+        EXPECT_EQ(JobFolderFor(parts, options, "/home/me/Documents/"), c.jobFolderBeside);
     }
     ConversionOptions specific;
     specific.outputPathChoice = 1;
     for (const char* savePath : {"/out", "/out/"}) {
         specific.savePath = savePath;
-        EXPECT_EQ(JobFolderFor(SplitSourcePath("/docs/report.pdf"), specific), "/out/report/");
+        EXPECT_EQ(
+            JobFolderFor(SplitSourcePath("/docs/report.pdf"), specific, "/home/me/Documents/"),
+            "/out/report/");
     }
+    specific.savePath = "";
+    EXPECT_EQ(JobFolderFor(SplitSourcePath("/docs/report.pdf"), specific, "/home/me/Documents/"),
+              "/home/me/Documents/report/");
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "NumericLocale.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
+#include "jobs/CMapConfig.h"
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProfileFile.h"
 #include "jobs/ProgramFolders.h"
+#include "jobs/ProgramStart.h"
 
 namespace vexo {
 
@@ -139,6 +146,22 @@ TEST_F(SettingsFileTest, SavedFileHoldsAllKeysInOrderAndReadsBack) {
     EXPECT_EQ(listFolder(folders.dataFolder), std::vector<std::string>{"Settings.ini"});
 }
 
+// The desktop program runs in the user's locale: the numbers in the file do not follow it.
+TEST_F(SettingsFileTest, NumbersIgnoreTheLocale) {
+    ConversionOptions options;
+    options.jpgQuality = 1234567;
+    options.pageZoom = -42;
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    const std::string inC = readFile(folders.settingsPath);
+    testsupport::ScopedCommaLocale locale;
+    ASSERT_TRUE(locale.active()) << locale.problem();
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    EXPECT_EQ(readFile(folders.settingsPath), inC);
+    EXPECT_NE(inC.find("JpgQuality=1234567\nJpgGray=0\nImageFormat=2\nPageZoom=-42\n"),
+              std::string::npos);
+    EXPECT_EQ(LoadConversionOptions(folders).jpgQuality, 1234567);
+}
+
 TEST_F(SettingsFileTest, SavingKeepsOtherSectionsAndKeyPlaces) {
     writeFile(folders.settingsPath,
               "[Window]\r\nLeft=10\r\n[General]\r\nPageZoom=0\r\nCustom=x\r\n[Tail]\r\nB=2\r\n");
@@ -184,6 +207,74 @@ TEST_F(SettingsFileTest, DataFolderThatCannotBeMadeStillGivesPaths) {
     EXPECT_EQ(blocked.settingsPath, dir.path() + "file/VexoPDF/Vexo PDF to Html/Settings.ini");
     EXPECT_EQ(LoadConversionOptions(blocked).pageZoom, 2);
     EXPECT_FALSE(SaveConversionOptions(ConversionOptions{}, blocked));
+}
+
+// A settings file that is no regular file of a sensible size is neither read (a FIFO would
+// hang, /dev/zero would read until memory runs out) nor replaced: one note, the defaults.
+TEST_F(SettingsFileTest, OnlyARegularFileOfSensibleSizeIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> plant;
+        const char* problem;
+    };
+    const std::string big = "[General]\nJpgQuality=5\n" + std::string(1024 * 1024, ';');
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, "is not a regular file"},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+        {"link to /dev/zero", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); },
+         "is not a regular file"},
+        {"over 1 MB", [&](const std::string& p) { writeFile(p, big); }, "is larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folders.settingsPath);
+        c.plant(folders.settingsPath);
+        std::string note;
+        EXPECT_EQ(LoadConversionOptions(folders, &note).jpgQuality, 70);
+        EXPECT_EQ(note, "The settings file '" + folders.settingsPath + "' " + c.problem +
+                            "; the default settings are used.");
+        EXPECT_FALSE(SaveConversionOptions(ConversionOptions{}, folders));
+        EXPECT_EQ(listFolder(folders.dataFolder), std::vector<std::string>{"Settings.ini"});
+    }
+    EXPECT_EQ(readFile(folders.settingsPath), big);
+
+    std::filesystem::remove_all(folders.settingsPath);
+    std::string note = "stale";
+    LoadConversionOptions(folders, &note);
+    EXPECT_EQ(note, "");  // no file at all is the first start, not a problem
+}
+
+// Dotfile managers link the settings file into a repository: saving writes the linked file
+// and keeps the link.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenThrough) {
+    ::mkdir((dir.path() + "dotfiles").c_str(), 0700);
+    const std::string real = dir.path() + "dotfiles/Settings.ini";
+    writeFile(real, "[General]\nJpgQuality=33\n");
+    ASSERT_EQ(::symlink("../../../dotfiles/Settings.ini", folders.settingsPath.c_str()), 0);
+    EXPECT_EQ(LoadConversionOptions(folders).jpgQuality, 33);
+
+    ConversionOptions options;
+    options.jpgQuality = 44;
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    struct stat info;
+    ASSERT_EQ(::lstat(folders.settingsPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(LoadConversionOptions(folders).jpgQuality, 44);
+    EXPECT_NE(readFile(real).find("JpgQuality=44"), std::string::npos);
+    EXPECT_EQ(listFolder(dir.path() + "dotfiles"), std::vector<std::string>{"Settings.ini"});
+}
+
+// Each program starts the same way: folders, options (with a note when the file cannot be
+// used), and "CMapConfig.ini" written afresh beside the settings.
+TEST_F(SettingsFileTest, ProgramStartWritesTheCoreConfiguration) {
+    writeFile(folders.cmapConfigPath, "stale");
+    ::mkdir(folders.settingsPath.c_str(), 0700);
+    const ProgramStart start = StartProgram();
+    EXPECT_EQ(start.folders.settingsPath, folders.settingsPath);
+    EXPECT_EQ(readFile(folders.cmapConfigPath), CMapConfigText(start.folders.programFolder));
+    EXPECT_EQ(start.options.imageFormat, 2);
+    ASSERT_EQ(start.notes.size(), 1u);
+    EXPECT_NE(start.notes[0].find("is not a regular file"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PdfWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,10 +11,11 @@ namespace vexo::testsupport {
 
 namespace {
 
+// PDF numbers have a decimal point whatever the process locale.
 std::string number(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
+    const auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, written.ptr);
 }
 
 std::string shellQuote(const std::string& s) {

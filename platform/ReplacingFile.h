@@ -1,12 +1,16 @@
 // Writes a file under a temporary name beside its final place and renames it into place
-// only when everything was written, so readers never see a partial or empty file.
+// only when everything was written, so readers never see a partial or empty file, a failed
+// write leaves the earlier file as it was, and a symbolic link at the final place is
+// replaced, never followed. The temporary name is "<final name>.<pid>-<n>-<n>.tmp"; until it
+// is renamed it is in the register of unfinished files (platform/UnfinishedFiles.h).
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "engine/OutputFailure.h"
+#include "platform/OutputFailure.h"
+#include "platform/UnfinishedFiles.h"
 
 namespace vexo {
 
@@ -21,6 +25,7 @@ class ReplacingFile {
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     std::FILE* stream() const { return stream_; }
+    const std::string& path() const { return path_; }
 
     // Flushes, closes and renames into place. False on any error, with failure() set.
     bool commit();
@@ -36,6 +41,7 @@ class ReplacingFile {
 
     std::string path_;
     std::string tempPath_;
+    UnfinishedFile registered_;
     Durability durability_;
     std::unique_ptr<char[]> buffer_;  // outlives stream_: few, large writes
     std::FILE* stream_ = nullptr;
@@ -45,5 +51,9 @@ class ReplacingFile {
 // Replaces the file at path with the given bytes through a ReplacingFile.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes,
                          ReplacingFile::Durability durability, OutputFailure* failure = nullptr);
+
+// The path a chain of symbolic links at path ends at (path itself when it is no link), for
+// files that are replaced where the user's link points, such as a linked settings file.
+std::string FollowSymbolicLinks(const std::string& path);
 
 }  // namespace vexo

@@ -1,4 +1,4 @@
-#include "jobs/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,20 +28,26 @@ ReplacingFile::ReplacingFile(std::string path, Durability durability)
     failure_.path = path_;
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = temporaryNameFor(path_, attempt);
+        // Registered before it exists, so a signal never leaves it behind.
+        registered_.set(candidate);
         int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            fail(errno);
+            const int error = errno;
+            registered_.clear();
+            fail(error);
             return;
         }
-        // A replaced file keeps its permissions.
+        // A replaced regular file keeps its permissions; a link's target is none of ours.
         struct stat existing;
-        if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+        if (::lstat(path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+            ::fchmod(fd, existing.st_mode & 07777);
         stream_ = ::fdopen(fd, "wb");
         if (!stream_) {
             int error = errno;
             ::close(fd);
             ::unlink(candidate.c_str());
+            registered_.clear();
             fail(error);
             return;
         }
@@ -51,6 +57,7 @@ ReplacingFile::ReplacingFile(std::string path, Durability durability)
         tempPath_ = std::move(candidate);
         return;
     }
+    registered_.clear();
     fail(EEXIST);
 }
 
@@ -69,18 +76,18 @@ bool ReplacingFile::commit() {
         error = errno;
     }
     stream_ = nullptr;
+    // rename() replaces a symbolic link at path_ itself, never the file it points to.
     if (written && std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
         written = false;
         error = errno;
     }
     if (!written) {
         ::unlink(tempPath_.c_str());
-        tempPath_.clear();
         fail(error);
-        return false;
     }
     tempPath_.clear();
-    return true;
+    registered_.clear();
+    return written;
 }
 
 void ReplacingFile::abandon(const std::string& reason) {
@@ -101,6 +108,7 @@ void ReplacingFile::discard() {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();
     }
+    registered_.clear();
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes,
@@ -114,6 +122,27 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes,
         file.abandon(std::strerror(errno));
     if (!ok && failure) *failure = file.failure();
     return ok;
+}
+
+std::string FollowSymbolicLinks(const std::string& path) {
+    std::string current = path;
+    // The system's own limit on links in one lookup; a loop ends there.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1,
+                           '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return current;
+        target.resize(static_cast<std::size_t>(n));
+        // A relative target is relative to the folder holding the link.
+        if (target[0] != '/') {
+            const std::size_t slash = current.rfind('/');
+            if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+        }
+        current = std::move(target);
+    }
+    return current;
 }
 
 }  // namespace vexo

@@ -1,0 +1,23 @@
+// What each program (the desktop program, the command-line converter) does first: sets up
+// its folders, loads the saved options and writes "CMapConfig.ini" afresh, in that order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jobs/ConversionOptions.h"
+#include "jobs/ProgramFolders.h"
+
+namespace vexo {
+
+struct ProgramStart {
+    ProgramFolders folders;
+    ConversionOptions options;
+    // What the user should be told once, in the program's own way (a line on stderr, a
+    // message box): e.g. a settings file that could not be used.
+    std::vector<std::string> notes;
+};
+
+ProgramStart StartProgram();
+
+}  // namespace vexo

@@ -1,0 +1,12 @@
+// The paths of a drop, in the order the drop carries them: local files only, folders left out.
+#pragma once
+
+#include <QStringList>
+
+class QMimeData;
+
+namespace vexo {
+
+QStringList DroppedFilePaths(const QMimeData& data);
+
+}  // namespace vexo

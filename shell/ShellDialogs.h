@@ -1,0 +1,21 @@
+// The platform dialogs the main window runs: the multi-select open dialog for PDF files and
+// the folder picker for the specific output folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace vexo {
+
+// The chosen paths in the dialog's order; empty when cancelled.
+QStringList PickPdfFiles(QWidget* parent);
+
+// The chosen folder; no value when cancelled.
+std::optional<QString> PickFolder(QWidget* parent, const QString& start);
+
+inline constexpr const char* kFolderPickerTitle = "Please Pick a Folder";
+
+}  // namespace vexo
