@@ -28,9 +28,18 @@ constexpr QRect kIndicatorUnits{7, 49, 187, 14};
 
 QString PageProgressText(ConversionStage stage, int done, int total) {
     if (total <= 0) return {};
-    const QString pattern = stage == ConversionStage::Rendering
-                                ? QStringLiteral("Rendering page %1 of %2")
-                                : QStringLiteral("Writing page %1 of %2");
+    QString pattern;
+    switch (stage) {
+        case ConversionStage::Rendering:
+            pattern = QStringLiteral("Rendering page %1 of %2");
+            break;
+        case ConversionStage::Writing:
+            pattern = QStringLiteral("Writing page %1 of %2");
+            break;
+        case ConversionStage::Encoding:  // images an older run left in the intermediate format
+            pattern = QStringLiteral("Converting image %1 of %2");
+            break;
+    }
     return pattern.arg(done).arg(total);
 }
 
