@@ -1,6 +1,7 @@
 #include "shell/ShellDialogs.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace vexo {
 
@@ -22,6 +23,14 @@ std::optional<QString> PickFolder(QWidget* parent, const QString& start) {
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    QStringLiteral("VexoRAR2Azuz"), text, QMessageBox::Ok, parent);
+    // Texts are shown as they are: a file name never becomes markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 }  // namespace vexo

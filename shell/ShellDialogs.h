@@ -1,5 +1,5 @@
-// The platform dialogs the main window runs: the multi-select open dialog for PDF files and
-// the folder picker for the specific output folder.
+// The platform dialogs the main window runs: the multi-select open dialog for PDF files, the
+// folder picker for the specific output folder, and the program's message boxes.
 #pragma once
 
 #include <QString>
@@ -17,5 +17,9 @@ QStringList PickPdfFiles(QWidget* parent);
 std::optional<QString> PickFolder(QWidget* parent, const QString& start);
 
 inline constexpr const char* kFolderPickerTitle = "Please Pick a Folder";
+
+// A modal message box with an OK button under the program's name; returns when dismissed.
+enum class MessageIcon { None, Warning };
+void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon = MessageIcon::None);
 
 }  // namespace vexo

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "shell/AppSettings.h"
+#include "shell/CVexoRAR2AzuzView.h"
 #include "shell/MainWindow.h"
-#include "shell/RecordingJobView.h"
 #include "shell/ShellSession.h"
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
@@ -100,10 +100,15 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     // command line, if any, is ignored.
     ShellSession session;
 
-    // The main window with the stored look, then shown and painted.
-    MainWindow window({session.options(), session.settings(),
-                       QString::fromStdString(session.folders().programFolder)},
-                      new RecordingJobView);
+    // The main window with the stored look and the file list, then shown and painted. Each
+    // file of a run is converted by the converter program beside this one, in child mode.
+    const std::string& programFolder = session.folders().programFolder;
+    auto* view =
+        new CVexoRAR2AzuzView({session.options(),
+                               programFolder,
+                               {programFolder + "vexo-pdf2html", DocumentsFolder(programFolder)}});
+    MainWindow window(
+        {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,
                      &MainWindow::comeToFront);
     // The desktop session ending, or a signal to end, closes the window as Exit does.

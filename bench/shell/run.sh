@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds Release in build/bench-shell and times the desktop program's start-up to its first
-# painted window and its idle memory, over 7 runs by default (or the number given).
+# Builds Release in build/bench-shell and measures the desktop program:
+# - its start-up to its first painted window and its idle memory, over 7 runs by default (or
+#   the number given as the first argument);
+# - its file list: adding 500 files (time until every row is shown, longest block of the
+#   window's thread) and a window run of a 200-page document against vexo-pdf2html.
 # Offscreen by default; QT_QPA_PLATFORM=xcb under a real or private X server measures there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -9,5 +12,6 @@ cd "$(dirname "$0")/../.."
 build=build/bench-shell
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
     > /dev/null
-cmake --build "$build" -j2 --target shell_startup_bench
+cmake --build "$build" -j2 --target shell_startup_bench file_list_bench
 "$build/bin/shell_startup_bench" "$@"
+"$build/bin/file_list_bench"

@@ -54,10 +54,25 @@ void ShellTest::startWindow() {
     window.reset();
     session = std::make_unique<ShellSession>();
     view = new RecordingJobView;
+    showWindow(view);
+}
+
+void ShellTest::startWindowWithFileList(int timeoutSeconds) {
+    window.reset();
+    session = std::make_unique<ShellSession>();
+    const std::string& programFolder = session->folders().programFolder;
+    fileList = new CVexoRAR2AzuzView({session->options(),
+                                      programFolder,
+                                      {programFolder + "vexo-pdf2html-testhooks",
+                                       DocumentsFolder(programFolder), timeoutSeconds}});
+    showWindow(fileList);
+}
+
+void ShellTest::showWindow(JobView* jobView) {
     window = std::make_unique<MainWindow>(
         MainWindowContext{session->options(), session->settings(),
                           QString::fromStdString(session->folders().programFolder)},
-        view);
+        jobView);
     // Wide enough for every ribbon panel whatever the offscreen screen's size.
     window->resize(1400, 800);
     window->show();

@@ -1,6 +1,6 @@
 // The real main window on the offscreen platform, with its settings and folders in a
 // temporary home of its own (XDG_CONFIG_HOME, HOME and XDG_RUNTIME_DIR point into it), and
-// the recording job view in the middle.
+// the recording job view or the real file list in the middle.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,9 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "RecordingJobView.h"
 #include "TempDir.h"
+#include "shell/CVexoRAR2AzuzView.h"
 #include "shell/MainWindow.h"
-#include "shell/RecordingJobView.h"
 #include "shell/ShellSession.h"
 #include "shell/StatusPanes.h"
 #include "shell/ribbon/RibbonBar.h"
@@ -43,8 +44,12 @@ class ShellTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Makes (or makes again, as a restart would) the session and the window, shown.
+    // Makes (or makes again, as a restart would) the session and the window, shown, with the
+    // recording job view.
     void startWindow();
+    // The same with the file list, converting with the converter's test build; a child
+    // silent for timeoutSeconds is taken as hung.
+    void startWindowWithFileList(int timeoutSeconds = 300);
     void closeWindow();
 
     RibbonBar& ribbon() const { return window->ribbon(); }
@@ -60,6 +65,10 @@ class ShellTest : public ::testing::Test {
     std::unique_ptr<ShellSession> session;
     std::unique_ptr<MainWindow> window;
     RecordingJobView* view = nullptr;
+    CVexoRAR2AzuzView* fileList = nullptr;
+
+  private:
+    void showWindow(JobView* jobView);
 };
 
 template <typename Widget>

@@ -1,4 +1,4 @@
-#include "shell/RecordingJobView.h"
+#include "RecordingJobView.h"
 
 #include <QPainter>
 

@@ -1,0 +1,17 @@
+// What a conversion run of the window needs besides the options: the converter program it
+// starts for each file (in its child mode), the documents folder for job folders when the
+// specific output folder is empty, and how long a child may stay silent before it counts as
+// hung.
+#pragma once
+
+#include <string>
+
+namespace vexo {
+
+struct WindowRunSettings {
+    std::string converterPath;
+    std::string documentsFolder;
+    int timeoutSeconds = 300;
+};
+
+}  // namespace vexo
