@@ -49,6 +49,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string BuildFolder() { return VEXO_BUILD_FOLDER "/"; }
 std::string SourceFolder() { return VEXO_SOURCE_FOLDER "/"; }
 

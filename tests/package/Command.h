@@ -22,6 +22,10 @@ CommandResult RunCommand(const std::vector<std::string>& command,
 
 // The lines of a text, without their line breaks.
 std::vector<std::string> Lines(const std::string& text);
+// The text without the line breaks and spaces at its end.
+std::string Trimmed(std::string text);
+// The text with every `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // The build tree's paths, given by the build.
 std::string BuildFolder();   // ending with '/'

@@ -28,12 +28,6 @@ constexpr const char* kReadmeCommand =
     "  vexo-pdf2html -q --no-settings --save-to source --report /srv/reports/{#}.jsonl {} \\\n"
     "  >> written.lst\n";
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 bool writePdf(const std::string& path, const std::string& word) {
     testsupport::PdfWriter pdf;
     const std::string font = pdf.addStandardFont("Helvetica");
@@ -61,7 +55,7 @@ TEST(ScaleOut, ParallelConvertsEveryFileOnceAcrossAnInterruption) {
     }
     ASSERT_TRUE(writeFile(srv + "hosts.txt", "# this machine, two files at a time\n2/:\n"));
 
-    const std::string command = replaced(replaced(kReadmeCommand, "/srv/", srv), "-n 100", "-n 4");
+    const std::string command = Replaced(Replaced(kReadmeCommand, "/srv/", srv), "-n 100", "-n 4");
     const std::string script =
         "set -e\n"
         "find " +
@@ -72,7 +66,7 @@ TEST(ScaleOut, ParallelConvertsEveryFileOnceAcrossAnInterruption) {
         "reports\n"
         // Stopped after its first two jobs: only they are in the job log.
         "head -z -n 8 files.lst > first.lst\n" +
-        replaced(command, "--arg-file files.lst", "--arg-file first.lst") +
+        Replaced(command, "--arg-file files.lst", "--arg-file first.lst") +
         "test \"$(tail -n +2 convert.joblog | wc -l)\" = 2\n"
         // The same command again resumes where the log ends.
         + command;
