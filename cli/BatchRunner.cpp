@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "cli/FileEndNotes.h"
 #include "cli/JsonReport.h"
 #include "cli/ProgressDisplay.h"
+#include "jobs/ConversionWorker.h"
 #include "platform/DesktopShell.h"
 #include "process/ConversionBatch.h"
 
@@ -51,12 +53,14 @@ const char* StageName(ConversionStage stage) {
             return "rendering";
         case ConversionStage::Writing:
             return "writing";
+        case ConversionStage::Encoding:
+            return "encoding";
     }
     return "converting";
 }
 
 BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& options,
-                          const ProgramFolders& folders) {
+                          const ProgramFolders& folders, int fileCount) {
     BatchSettings settings;
     settings.converterPath = "/proc/self/exe";  // this very program, in child mode
     settings.options = options;
@@ -66,6 +70,7 @@ BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& option
     settings.endPage = cli.endPage.value_or("");
     settings.commandLine = true;
     settings.parallel = cli.jobs;
+    settings.threadsPerFile = ThreadsPerFile(cli.threads, std::min<int>(cli.jobs, fileCount));
     settings.timeoutSeconds = cli.timeoutSeconds;
     return settings;
 }
@@ -79,7 +84,7 @@ class CommandLineRun : public BatchListener {
           report_(report),
           fileCount_(static_cast<int>(files.size())),
           display_(fileCount_, cli.quiet),
-          batch_(SettingsFor(cli, options, folders), std::move(files), *this) {}
+          batch_(SettingsFor(cli, options, folders, fileCount_), std::move(files), *this) {}
 
     int run() {
         if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;

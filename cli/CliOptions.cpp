@@ -142,6 +142,10 @@ const std::vector<OptionSpec>& Options() {
          SetFlag(&CliOptions::noSettings)},
         {"jobs", 'j', "N", "convert N files at once (default 1)",
          SetNumber(&CliOptions::jobs, 1, 64)},
+        {"threads", 0, "N",
+         "threads for each file (default: the cores shared out among the files converted at "
+         "once)",
+         SetNumber(&CliOptions::threads, 1, 256)},
         {"timeout", 0, "SECONDS",
          "give up on a file that shows no progress for this long (default 300; 0 waits "
          "forever)",

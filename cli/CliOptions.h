@@ -27,6 +27,7 @@ struct CliOptions {
     bool openResult = false;
     bool noSettings = false;  // ignore the saved settings: the defaults apply
     int jobs = 1;
+    int threads = 0;           // per file; 0: the cores shared out among the files at once
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
     bool quiet = false;
     bool nullSeparated = false;  // paths end with NUL, on stdout and in --files-from

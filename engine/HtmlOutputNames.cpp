@@ -1,5 +1,7 @@
 #include "engine/HtmlOutputNames.h"
 
+#include <cstdio>
+
 #include "engine/TextEncoding.h"
 
 namespace vexo {
@@ -39,6 +41,16 @@ std::string pageFileName(std::string_view stem, int pageNumber) {
     name += '-';
     name += std::to_string(pageNumber);
     name += ".html";
+    return name;
+}
+
+std::string backgroundImageName(std::string_view stem, int place, std::string_view extension) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", place);
+    std::string name(stem);
+    name += number;
+    name += '.';
+    name += extension;
     return name;
 }
 

@@ -19,4 +19,9 @@ std::string referenceBaseName(std::string_view outputPrefix);
 // stem + "-" + page number + ".html": a page file, as a path or as a reference.
 std::string pageFileName(std::string_view stem, int pageNumber);
 
+// stem + NNN + "." + extension: a page's background image, NNN its place among the pages
+// written ("%03d"), as a path or as a reference. The device and the background writer both
+// name the images through it.
+std::string backgroundImageName(std::string_view stem, int place, std::string_view extension);
+
 }  // namespace vexo

@@ -12,16 +12,6 @@
 
 namespace vexo {
 
-namespace {
-
-std::string threeDigits(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%03d", number);
-    return text;
-}
-
-}  // namespace
-
 HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtension)
     : outputPrefix_(std::move(outputPrefix)),
       imageExtension_(std::move(imageExtension)),
@@ -75,10 +65,7 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
         out += htmlmarkup::bodyStart;
     }
     out += "<IMG width=\"" + width + "\" height=\"" + height + "\" src=\"";
-    out += referenceName_;
-    out += threeDigits(imageNumber);
-    out += '.';
-    out += imageExtension_;
+    out += backgroundImageName(referenceName_, imageNumber, imageExtension_);
     out += "\" alt=\"background image\">\n";
     for (const HtmlTextRun& line : page.runs()) {
         out += "<DIV style=\"position:absolute;top:";

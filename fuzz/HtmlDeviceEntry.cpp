@@ -1,5 +1,4 @@
 // The HTML device entry: the bytes as a PDF file, displayed the way a conversion does.
-#include <GlobalParams.h>
 #include <Object.h>
 #include <PDFDoc.h>
 #include <Stream.h>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "engine/HtmlDeviceSettings.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
 #include "fuzz/FuzzEntries.h"
 #include "jobs/ConversionOptions.h"
@@ -30,20 +30,9 @@ std::string programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string() + "/";
 }
 
-// The core's settings, made once for the process: quiet errors, UTF-8 text, the maps of
-// the "Unicode" folder beside the program.
-void ensureCoreSettings() {
-    static const bool made = [] {
-        // The core keeps the folder's text by pointer.
-        static const std::string dataFolder = LanguageDataFolder(programFolder());
-        globalParams =
-            std::make_unique<GlobalParams>(dataFolder.empty() ? nullptr : dataFolder.c_str());
-        globalParams->setErrQuiet(true);
-        globalParams->setTextEncoding("UTF-8");
-        return true;
-    }();
-    (void)made;
-}
+// The core's settings of a conversion, made once for the process: quiet errors, UTF-8 text,
+// the maps of the "Unicode" folder beside the program.
+void ensureCoreSettings() { static const CoreSettings settings(programFolder(), "UTF-8"); }
 
 // A temporary folder for the output files, emptied after each input, removed at exit.
 class OutputFolder {
@@ -95,9 +84,7 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
         htmlDeviceSettings().outputMode = mode;
         HtmlOutputDev device(prefix, info.title, info.author, info.keywords, info.subject,
                              info.date, "png", 1);
-        if (device.isReady() && lastPage >= 1)
-            doc.displayPages(&device, 1, lastPage, dpi, dpi, 0, /*useMediaBox=*/false,
-                             /*crop=*/true, /*printing=*/true);
+        DisplayIntoHtmlDevice(doc, device, 1, lastPage, dpi);
         if (const auto& failed = device.finish(); !failed.empty() && failure.empty())
             failure = "cannot write " + failed.front().path + ": " + failed.front().reason;
         folder.empty();

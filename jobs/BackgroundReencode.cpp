@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "jobs/PnmReader.h"
 #include "platform/StopEvent.h"
 
@@ -54,14 +56,21 @@ ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
 
 std::vector<OutputFailure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onImageWritten) {
+    const std::function<void(const std::string& path)>& onImageWritten,
+    const std::function<void(int done, int total)>& onDone) {
     std::vector<OutputFailure> failures;
     BackgroundReencoder reencoder(options);
-    for (const std::string& name : fileNames(jobFolder)) {
-        std::size_t dot = name.rfind('.');
-        if (dot == std::string::npos) continue;
+    const std::vector<std::string> names = fileNames(jobFolder);
+    auto isCandidate = [](const std::string& name) {
+        const std::size_t dot = name.rfind('.');
+        return dot != std::string::npos && isPnmExtension(name.substr(dot));
+    };
+    const auto total = static_cast<int>(std::count_if(names.begin(), names.end(), isCandidate));
+    int done = 0;
+    for (const std::string& name : names) {
+        if (name.rfind('.') == std::string::npos) continue;
         if (stop.isSignalled()) break;
-        if (!isPnmExtension(name.substr(dot))) continue;
+        if (!isCandidate(name)) continue;
         std::optional<OutputFailure> failure;
         std::string imagePath;
         const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &imagePath);
@@ -69,6 +78,7 @@ std::vector<OutputFailure> ReencodeBackgrounds(
             failures.push_back(std::move(*failure));
         else if (outcome == ReencodeOutcome::Replaced && onImageWritten)
             onImageWritten(imagePath);
+        if (onDone) onDone(++done, total);
     }
     return failures;
 }

@@ -1,5 +1,6 @@
-// The second background step: every PNM file of the job folder (".ppm", ".pbm", ".pgm" in
-// any letter case) re-encoded into the chosen image format, then deleted.
+// The sweep of the job folder after a file's conversion: every PNM file in it (".ppm",
+// ".pbm", ".pgm" in any letter case, such as page images an older run left behind)
+// re-encoded into the chosen image format, then deleted.
 #pragma once
 
 #include <functional>
@@ -17,10 +18,12 @@ class StopEvent;
 
 // Polls stop before each candidate file and ends the step when it is signalled. Returns
 // the image files that could not be written (their PNM files are kept). onImageWritten gets
-// the path of each image once it is in its final place.
+// the path of each image once it is in its final place; onDone each PNM file handled, as
+// done of total.
 std::vector<OutputFailure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onImageWritten = {});
+    const std::function<void(const std::string& path)>& onImageWritten = {},
+    const std::function<void(int done, int total)>& onDone = {});
 
 // What became of one PNM file.
 enum class ReencodeOutcome {

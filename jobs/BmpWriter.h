@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
+#include "jobs/ImageRowWriter.h"
 #include "jobs/RgbImage.h"
 
 namespace vexo {
+
+// Rows arriving top first are placed bottom first by seeking: the stream must be a file.
+std::unique_ptr<ImageRowWriter> MakeBmpRowWriter();
 
 // False when the image does not fit the format or the stream could not be written.
 bool WriteBmp(const RgbImage& image, std::FILE* out);

@@ -1,5 +1,8 @@
 #include "jobs/ConversionWorker.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "jobs/FileConversion.h"
 #include "jobs/FormatText.h"
 #include "jobs/WorkerMessages.h"
@@ -8,6 +11,12 @@
 #include "platform/StopEvent.h"
 
 namespace vexo {
+
+int ThreadsPerFile(int asked, int files) {
+    if (asked > 0) return asked;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::max(cores, 1) / std::max(files, 1));
+}
 
 namespace {
 

@@ -21,7 +21,13 @@ struct WorkerContext {
     JobList& jobs;
     ConversionHost& host;
     const StopEvent& stopEvent;
+    int threads = 0;  // rendering threads for each file; 0: one per core
 };
+
+// Threads for each of `files` files converted at once: `asked` when given, otherwise the
+// cores shared out so that all files together keep no more threads busy than there are
+// cores (at least one each).
+int ThreadsPerFile(int asked, int files = 1);
 
 enum class FileOutcome {
     Converted,  // the HTML and images were written

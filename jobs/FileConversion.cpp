@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "engine/HtmlDeviceSettings.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
-#include "jobs/Backgrounds.h"
+#include "jobs/BackgroundPipeline.h"
+#include "jobs/BackgroundReencode.h"
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/FormatText.h"
@@ -57,10 +59,17 @@ class FileConversion {
         report_.outcome = convertDocument(report_.jobFolder + parts_.title);
         if (report_.outcome == FileOutcome::RunEnded) return;
 
-        const ImageOptions imageOptions{context_.options.imageFormat, context_.options.jpgQuality,
-                                        context_.options.jpgGray};
-        append(ReencodeBackgrounds(report_.jobFolder, imageOptions, context_.stopEvent,
-                                   [this](const std::string& path) { tellWritten(path); }));
+        // Images left in the intermediate format (an older run's) are converted too.
+        append(ReencodeBackgrounds(
+            report_.jobFolder, imageOptions(), context_.stopEvent,
+            [this](const std::string& path) { tellWritten(path); },
+            [this](int done, int total) {
+                context_.host.pageProgress(ConversionStage::Encoding, done, total);
+            }));
+        if (!backgroundFailures_.empty()) {
+            tellBackgroundFailures();
+            report_.outcome = FileOutcome::Failed;
+        }
         if (!failures_.empty()) {
             tellWriteFailures();
             report_.outcome = FileOutcome::Failed;
@@ -100,44 +109,82 @@ class FileConversion {
                                   TextEncodingName(context_.options.textEncoding));
         displayDocument(*document, *range, outputPrefix);
         document.reset();
-        return failures_.empty() ? FileOutcome::Converted : FileOutcome::Failed;
+        return failures_.empty() && backgroundFailures_.empty() ? FileOutcome::Converted
+                                                                : FileOutcome::Failed;
     }
 
+    ImageOptions imageOptions() const {
+        return {context_.options.imageFormat, context_.options.jpgQuality,
+                context_.options.jpgGray};
+    }
+
+    // The backgrounds are rendered and encoded on the file's threads while this thread
+    // displays the pages into the HTML device; then it renders with them until every
+    // background is written. Progress is told in stages, backgrounds first: the HTML pages'
+    // progress follows once the backgrounds are through.
     void displayDocument(PDFDoc& document, const PageRange& range,
                          const std::string& outputPrefix) {
         const double dpi = ZoomResolution(context_.options.pageZoom);
         const int pages = range.last - range.first + 1;
-        auto progress = [this, &range, pages](ConversionStage stage) {
-            return [this, &range, pages, stage](int page) {
-                context_.host.pageProgress(stage, page - range.first + 1, pages);
-            };
+        int rendered = 0;
+        BackgroundEvents events;
+        events.written = [this](int, const std::string& path) { tellWritten(path); };
+        events.pageDone = [&](int) {
+            context_.host.pageProgress(ConversionStage::Rendering, ++rendered, pages);
         };
-        append(RenderBackgrounds(document, range.first, range.last, dpi, report_.jobFolder,
-                                 parts_.title, progress(ConversionStage::Rendering)));
+        events.bandDone = [&] {
+            context_.host.pageProgress(ConversionStage::Rendering, rendered, pages);
+        };
+        BackgroundRun run;
+        run.sourcePath = request_.sourcePath;
+        run.first = range.first;
+        run.last = range.last;
+        run.dpi = dpi;
+        run.outputPrefix = outputPrefix;
+        run.image = imageOptions();
+        BackgroundPipeline backgrounds(run, events);
+        // This thread counts as one of the file's threads while it writes the HTML.
+        backgrounds.startThreads(ThreadsPerFile(context_.threads) - 1);
 
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
             htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
-
         auto device = [&] {
             DocumentInfo info = ReadDocumentInfo(document, outputPrefix);
             return std::make_unique<HtmlOutputDev>(
                 outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
+        int written = 0;
         device->setFileWrittenCallback([this](const std::string& path) { tellWritten(path); });
         if (device->isReady()) {
-            device->setPageWrittenCallback(progress(ConversionStage::Writing));
-            document.displayPages(device.get(), range.first, range.last, dpi, dpi, 0,
-                                  /*useMediaBox=*/false, /*crop=*/true, /*printing=*/true);
+            device->setPageWrittenCallback([&](int) {
+                ++written;
+                backgrounds.reportReady();
+            });
+            DisplayIntoHtmlDevice(document, *device, range.first, range.last, dpi);
         }
         append(device->finish());
+        device.reset();
+
+        backgroundFailures_ = backgrounds.finish(document);
+        for (int page = 1; page <= written; ++page)
+            context_.host.pageProgress(ConversionStage::Writing, page, pages);
     }
 
     void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
 
     void append(const std::vector<OutputFailure>& more) {
         failures_.insert(failures_.end(), more.begin(), more.end());
+    }
+
+    void tellBackgroundFailures() {
+        const BackgroundFailure& first = backgroundFailures_.front();
+        std::string text =
+            FormatText(kCannotMakeBackground, first.page, first.path.c_str(), first.reason.c_str());
+        if (backgroundFailures_.size() > 1)
+            text += FormatText(kMorePageFailures, static_cast<int>(backgroundFailures_.size() - 1));
+        context_.host.messageBox(text);
     }
 
     void tellWriteFailures() {
@@ -154,6 +201,7 @@ class FileConversion {
     std::string status_;
     FileReport report_;
     std::vector<OutputFailure> failures_;
+    std::vector<BackgroundFailure> backgroundFailures_;
 };
 
 }  // namespace

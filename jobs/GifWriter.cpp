@@ -30,29 +30,63 @@ void mapRow(const unsigned char* rgb, int width, const GeneralPalette& palette,
     }
 }
 
+class GifRowWriter : public ImageRowWriter {
+  public:
+    ~GifRowWriter() override { close(); }
+
+    bool start(int width, int height, std::FILE* out) override {
+        if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return false;
+        const GeneralPalette& palette = GeneralPalette::instance();
+        GifColorType colors[256];
+        for (std::size_t i = 0; i < 256; ++i)
+            colors[i] = {palette.colors()[i].red, palette.colors()[i].green,
+                         palette.colors()[i].blue};
+        int error = 0;
+        gif_ = EGifOpen(out, writeToStream, &error);
+        if (!gif_) return false;
+        ColorMapObject* map = GifMakeMapObject(256, colors);
+        bool ok = map && EGifPutScreenDesc(gif_, width, height, 8, 0, map) == GIF_OK &&
+                  EGifPutImageDesc(gif_, 0, 0, width, height, false, nullptr) == GIF_OK;
+        GifFreeMapObject(map);
+        width_ = width, rowsLeft_ = height;
+        indexes_.resize(static_cast<std::size_t>(width));
+        return ok;
+    }
+
+    bool writeRows(const RgbRows& rows) override {
+        if (!gif_ || rows.width != width_ || rows.height > rowsLeft_) return false;
+        const GeneralPalette& palette = GeneralPalette::instance();
+        for (int y = 0; y < rows.height; ++y) {
+            mapRow(rows.row(y), width_, palette, indexes_.data());
+            if (EGifPutLine(gif_, indexes_.data(), width_) != GIF_OK) return false;
+        }
+        rowsLeft_ -= rows.height;
+        return true;
+    }
+
+    bool finish() override { return rowsLeft_ == 0 && close(); }
+
+  private:
+    bool close() {
+        if (!gif_) return false;
+        int error = 0;
+        const bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
+        gif_ = nullptr;
+        return closed;
+    }
+
+    GifFileType* gif_ = nullptr;
+    int width_ = 0, rowsLeft_ = 0;
+    std::vector<GifPixelType> indexes_;
+};
+
 }  // namespace
 
-bool WriteGif(const RgbImage& image, std::FILE* out) {
-    if (image.width <= 0 || image.height <= 0 || image.width > 0xFFFF || image.height > 0xFFFF)
-        return false;
-    const GeneralPalette& palette = GeneralPalette::instance();
-    GifColorType colors[256];
-    for (std::size_t i = 0; i < 256; ++i)
-        colors[i] = {palette.colors()[i].red, palette.colors()[i].green, palette.colors()[i].blue};
+std::unique_ptr<ImageRowWriter> MakeGifRowWriter() { return std::make_unique<GifRowWriter>(); }
 
-    int error = 0;
-    GifFileType* gif = EGifOpen(out, writeToStream, &error);
-    if (!gif) return false;
-    ColorMapObject* map = GifMakeMapObject(256, colors);
-    bool ok = map && EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map) == GIF_OK &&
-              EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> indexes(static_cast<std::size_t>(image.width));
-    for (int y = 0; ok && y < image.height; ++y) {
-        mapRow(image.row(y), image.width, palette, indexes.data());
-        ok = EGifPutLine(gif, indexes.data(), image.width) == GIF_OK;
-    }
-    GifFreeMapObject(map);
-    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+bool WriteGif(const RgbImage& image, std::FILE* out) {
+    GifRowWriter writer;
+    return WriteWholeImage(writer, image.rows(), out);
 }
 
 }  // namespace vexo

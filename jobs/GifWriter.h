@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
+#include "jobs/ImageRowWriter.h"
 #include "jobs/RgbImage.h"
 
 namespace vexo {
+
+std::unique_ptr<ImageRowWriter> MakeGifRowWriter();
 
 bool WriteGif(const RgbImage& image, std::FILE* out);
 

@@ -18,38 +18,61 @@ const char* ImageExtension(int imageFormat) {
     return formats[static_cast<std::size_t>(imageFormat)].name;
 }
 
-std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
-                                         const std::string& path) {
-    ReplacingFile file(path);
-    if (!file.stream()) return file.failure();
-    errno = 0;
-    bool written = false;
+std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options) {
     switch (options.imageFormat) {
         case 0:
-            written = WriteBmp(image, file.stream());
-            break;
+            return MakeBmpRowWriter();
         case 1: {
             JpegSettings settings;
             settings.quality = options.jpgQuality & 0xFF;
             settings.gray = options.jpgGray == 1;
-            written = WriteJpeg(image, settings, file.stream());
-            break;
+            return MakeJpegRowWriter(settings);
         }
         case 2:
-            written = WritePng(image, BackgroundPngSettings(), file.stream());
-            break;
+            return MakePngRowWriter(BackgroundPngSettings());
         case 3:
-            written = WriteGif(image, file.stream());
-            break;
+            return MakeGifRowWriter();
         default:
-            break;
+            return nullptr;
     }
-    if (!written) {
-        file.abandon(errno ? std::strerror(errno) : "the image cannot be encoded in this format");
-        return file.failure();
+}
+
+ImageFileEncoder::ImageFileEncoder(const ImageOptions& options, const std::string& path)
+    : file_(path), writer_(MakeImageRowWriter(options)) {
+    errno = 0;
+    ok_ = file_.stream() != nullptr;
+}
+
+bool ImageFileEncoder::check(bool ok) {
+    if (ok_ && !ok) {
+        ok_ = false;
+        const int error = errno;
+        writer_.reset();  // before the stream it may still write to is closed
+        errno = error;
+        file_.abandon(errno ? std::strerror(errno) : "the image cannot be encoded in this format");
     }
-    if (!file.commit()) return file.failure();
-    return std::nullopt;
+    return ok_;
+}
+
+bool ImageFileEncoder::start(int width, int height) {
+    return ok_ && check(writer_ && writer_->start(width, height, file_.stream()));
+}
+
+bool ImageFileEncoder::writeRows(const RgbRows& rows) {
+    return ok_ && check(writer_->writeRows(rows));
+}
+
+std::optional<OutputFailure> ImageFileEncoder::finish() {
+    if (ok_ && check(writer_->finish()) && file_.commit()) return std::nullopt;
+    writer_.reset();
+    return file_.failure();
+}
+
+std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
+                                         const std::string& path) {
+    ImageFileEncoder encoder(options, path);
+    if (encoder.start(image.width, image.height)) encoder.writeRows(image);
+    return encoder.finish();
 }
 
 }  // namespace vexo

@@ -1,11 +1,14 @@
 // Background image formats: the option's format index to an extension and an encoder.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "jobs/ImageRowWriter.h"
 #include "jobs/RgbImage.h"
 #include "platform/OutputFailure.h"
+#include "platform/ReplacingFile.h"
 
 namespace vexo {
 
@@ -18,9 +21,34 @@ struct ImageOptions {
 // "bmp", "jpg", "png", "gif", or "" for a format outside 0..3.
 const char* ImageExtension(int imageFormat);
 
-// Writes the image at path in the chosen format, under a temporary name renamed into
-// place, so a failed write leaves no file. The failure when it could not be written.
-std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
+// The chosen format's row writer; null for a format outside 0..3.
+std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options);
+
+// Writes one image file at path in the chosen format, fed in bands, under a temporary name
+// renamed into place by finish(), so a failed or abandoned write leaves no file.
+class ImageFileEncoder {
+  public:
+    ImageFileEncoder(const ImageOptions& options, const std::string& path);
+
+    bool start(int width, int height);
+    bool writeRows(const RgbRows& rows);
+    // Ends the image and renames it into place; the failure when anything went wrong.
+    std::optional<OutputFailure> finish();
+
+  private:
+    bool check(bool ok);
+
+    ReplacingFile file_;
+    std::unique_ptr<ImageRowWriter> writer_;
+    bool ok_ = true;
+};
+
+// Writes a whole image at path in the chosen format (see ImageFileEncoder).
+std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
                                          const std::string& path);
+inline std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
+                                                const std::string& path) {
+    return EncodeImage(image.rows(), options, path);
+}
 
 }  // namespace vexo

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
+#include "jobs/ImageRowWriter.h"
 #include "jobs/RgbImage.h"
 
 namespace vexo {
@@ -15,6 +17,8 @@ struct JpegSettings {
     bool optimizeCoding = true;
     bool fastDct = false;
 };
+
+std::unique_ptr<ImageRowWriter> MakeJpegRowWriter(const JpegSettings& settings);
 
 bool WriteJpeg(const RgbImage& image, const JpegSettings& settings, std::FILE* out);
 

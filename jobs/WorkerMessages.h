@@ -17,6 +17,9 @@ inline constexpr const char* kPageLimitNote = " (only pages 1 to %d of %d are co
 inline constexpr const char* kCannotCreateFolder = "Cannot create the folder '%s': %s";
 inline constexpr const char* kCannotWriteFile = "Cannot write the file '%s': %s";
 inline constexpr const char* kMoreWriteFailures = " (and %d more files)";
+inline constexpr const char* kCannotMakeBackground =
+    "Cannot make the background of page %d ('%s'): %s";
+inline constexpr const char* kMorePageFailures = " (and %d more pages)";
 inline constexpr const char* kFilesFailedSummary = "%d of %d files could not be converted.";
 
 }  // namespace vexo

@@ -15,8 +15,9 @@
 
 namespace vexo {
 
-// The two passes over the pages of one file.
-enum class ConversionStage { Rendering, Writing };
+// The passes over the pages of one file: backgrounds rendered (and encoded), HTML pages
+// written, then images an older run left in the intermediate format converted.
+enum class ConversionStage { Rendering, Writing, Encoding };
 
 class ConversionHost {
   public:
@@ -33,7 +34,10 @@ class ConversionHost {
     virtual void openFolder(const std::string& path) = 0;
     // An output file (a page, index or background) has been written into its final place.
     virtual void fileWritten(const std::string& path) { (void)path; }
-    // Progress inside one file: page `done` of `total` has been rendered or written.
+    // Progress inside one file: page `done` of `total` has been rendered, written or
+    // converted, told stage after stage (the HTML pages are written while the backgrounds
+    // render; their progress follows the backgrounds'). Repeated with the same figures while
+    // a very large page goes on.
     virtual void pageProgress(ConversionStage stage, int done, int total) {
         (void)stage;
         (void)done;

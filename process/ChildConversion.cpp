@@ -172,7 +172,7 @@ int RunChildMode(const BeforeConversionHook& hook) {
 
     ChildJobList jobs(*job, host);
     StopEvent stopEvent;  // the parent stops between files; a started file runs to its end
-    const WorkerContext context{job->options, folders, jobs, host, stopEvent};
+    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads};
     RunReport report;
     if (job->singleJob) {
         report = ConvertSingleJob(context, 0);

@@ -28,11 +28,14 @@ constexpr int ConversionOptions::*kNumericOptions[] = {
     &ConversionOptions::pageZoom,         &ConversionOptions::textEncoding,
 };
 constexpr std::size_t kJobTextFields = 6;  // path, single, begin, end, command line, savePath
+// After the numeric options: the file's thread count.
+constexpr std::size_t kJobTrailingFields = 1;
 
 std::optional<ConversionStage> StageFromNumber(int number) {
     switch (static_cast<ConversionStage>(number)) {
         case ConversionStage::Rendering:
         case ConversionStage::Writing:
+        case ConversionStage::Encoding:
             return static_cast<ConversionStage>(number);
     }
     return std::nullopt;
@@ -44,11 +47,13 @@ std::string EncodeJob(const ChildJob& job) {
     std::vector<std::string> fields = {job.sourcePath, Flag(job.singleJob),   job.beginPage,
                                        job.endPage,    Flag(job.commandLine), job.options.savePath};
     for (auto member : kNumericOptions) fields.push_back(std::to_string(job.options.*member));
+    fields.push_back(std::to_string(job.threads));
     return EncodeRecord(ChildRecord::Job, fields);
 }
 
 std::optional<ChildJob> DecodeJob(const ProtocolRecord& record) {
-    constexpr std::size_t kFields = kJobTextFields + std::size(kNumericOptions);
+    constexpr std::size_t kFields =
+        kJobTextFields + std::size(kNumericOptions) + kJobTrailingFields;
     if (record.kind != ChildRecord::Job || record.fields.size() != kFields) return std::nullopt;
     const auto& f = record.fields;
     const auto single = ParseInt(f[1], 0, 1), commandLine = ParseInt(f[4], 0, 1);
@@ -61,6 +66,9 @@ std::optional<ChildJob> DecodeJob(const ProtocolRecord& record) {
         if (!value) return std::nullopt;
         job.options.*member = *value;
     }
+    const auto threads = ParseInt(f[next], 0, 256);
+    if (!threads) return std::nullopt;
+    job.threads = *threads;
     return job;
 }
 

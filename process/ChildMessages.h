@@ -23,6 +23,7 @@ struct ChildJob {
     // not fit the file is reported by the parent in its own words instead of the worker's.
     bool commandLine = false;
     ConversionOptions options;
+    int threads = 0;  // threads for the file; 0: all cores
 };
 
 std::string EncodeJob(const ChildJob& job);

@@ -203,7 +203,8 @@ bool ConversionBatch::start(int index) {
                  settings_.beginPage,
                  settings_.endPage,
                  settings_.commandLine,
-                 settings_.options};
+                 settings_.options,
+                 settings_.threadsPerFile};
     auto file = std::make_unique<Running>();
     file->index = index;
     file->jobFolder =

@@ -31,6 +31,7 @@ struct BatchSettings {
     // file skips that file instead of ending the run.
     bool commandLine = false;
     int parallel = 1;
+    int threadsPerFile = 0;    // 0: all cores
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
 };
 

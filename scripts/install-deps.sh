@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpoppler-private-dev poppler-data
-  libjpeg-dev libpng-dev zlib1g-dev libgif-dev
+  libjpeg-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
   qt6-base-dev
   qt6-svg-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev qpdf
@@ -25,7 +25,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --bench) packages+=(ghostscript time) ;;
+    --bench) packages+=(ghostscript time mupdf-tools texlive-latex-base-doc libspng-dev linux-perf) ;;
     --gui-check) packages+=(xvfb xauth xdotool imagemagick) ;;
   esac
 done

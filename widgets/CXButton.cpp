@@ -1,6 +1,9 @@
 #include "widgets/CXButton.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "widgets/CXThemeHelper.h"
 #include "widgets/XClassicDrawing.h"
@@ -8,6 +11,23 @@
 namespace vexo {
 
 CXButton::CXButton(QWidget* owner) : CXControl(owner) {}
+
+int CXButton::width() const {
+    const QWidget* window = owner();
+    if (window == nullptr) {
+        return kMinWidth;
+    }
+    // What a push button with this caption needs: the caption's extent plus the style's
+    // margins and frame.
+    QStyleOptionButton option;
+    option.initFrom(window);
+    option.text = caption_;
+    const QFontMetrics metrics(window->font());
+    const QSize captionSize(metrics.horizontalAdvance(caption_), metrics.height());
+    const QSize needed =
+        window->style()->sizeFromContents(QStyle::CT_PushButton, &option, captionSize, window);
+    return std::max(kMinWidth, needed.width());
+}
 
 void CXButton::Draw(QPainter& painter, const QRect& rect) const {
     QWidget* window = owner();

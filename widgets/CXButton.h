@@ -1,4 +1,5 @@
-// A push button drawn inside a list cell.
+// A push button drawn inside a list cell: at least 80 pixels wide, and as wide as its
+// caption needs in the owner window's font and style.
 #pragma once
 
 #include <QRect>
@@ -12,13 +13,13 @@ namespace vexo {
 
 class CXButton : public CXControl {
   public:
-    static constexpr int kDefaultWidth = 80;
+    static constexpr int kMinWidth = 80;
 
     explicit CXButton(QWidget* owner);
 
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption) { caption_ = caption; }
-    int width() const { return width_; }
+    int width() const;
 
     // Draws the button filling `rect`, in the owner window's font. Nothing when the owner
     // window is gone.
@@ -26,7 +27,6 @@ class CXButton : public CXControl {
 
   private:
     QString caption_ = QStringLiteral("Convert");
-    int width_ = kDefaultWidth;
 };
 
 }  // namespace vexo

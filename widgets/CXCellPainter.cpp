@@ -13,10 +13,11 @@ namespace vexo {
 CXCellPainter::CXCellPainter(CXListCtrl& list) : QAbstractItemDelegate(&list), list_(list) {}
 
 CXCellPainter::Colours CXCellPainter::cellColours(const XLISTCTRLDATA& cell, bool selected) const {
-    if (!selected) {
-        return {cell.textColor, cell.backgroundColor};
-    }
     const QPalette& palette = list_.palette();
+    if (!selected) {
+        return {cell.textColor.value_or(palette.color(QPalette::Text)),
+                cell.backgroundColor.value_or(palette.color(QPalette::Base))};
+    }
     if (list_.hasFocus()) {
         return {palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)};
     }

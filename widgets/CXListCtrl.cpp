@@ -1,10 +1,12 @@
 #include "widgets/CXListCtrl.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -14,6 +16,7 @@
 #include "widgets/XCellLayout.h"
 #include "widgets/XEditSession.h"
 #include "widgets/XListModel.h"
+#include "widgets/XToolTipText.h"
 
 namespace vexo {
 
@@ -34,8 +37,7 @@ CXListCtrl::CXListCtrl(QWidget* parent)
       // parent ownership holds them.
       model_(new XListModel(this)),
       header_(new CXHeaderCtrl(this)),
-      editSession_(std::make_unique<XEditSession>(*this)),
-      emptyTextColour_(palette().color(QPalette::Text)) {
+      editSession_(std::make_unique<XEditSession>(*this)) {
     setModel(model_);
     setHorizontalHeader(header_);
     setItemDelegate(new CXCellPainter(*this));
@@ -67,9 +69,7 @@ CXListCtrl::~CXListCtrl() = default;
 
 int CXListCtrl::InsertColumn(int column, const QString& heading, Qt::Alignment format, int width,
                              int headerCheckState) {
-    const int inserted =
-        model_->insertColumn(column, heading, format, headerCheckState,
-                             palette().color(QPalette::Text), palette().color(QPalette::Base));
+    const int inserted = model_->insertColumn(column, heading, format, headerCheckState);
     if (inserted >= 0 && width >= 0) {
         setColumnWidth(inserted, width);
     }
@@ -125,15 +125,23 @@ QRect CXListCtrl::GetCellRect(int row, int column) const {
 
 int CXListCtrl::InsertRow(int row, const QString& text, const QColor& textColor,
                           const QColor& backgroundColor) {
-    const int inserted = model_->insertRow(row, text, palette().color(QPalette::Text),
-                                           palette().color(QPalette::Base));
+    const int inserted = model_->insertRow(row, text);
     if (inserted < 0) {
         return -1;
     }
     XLISTCTRLDATA* first = model_->cell(inserted, 0);
-    first->textColor = textColor;
-    first->backgroundColor = backgroundColor;
+    first->textColor = colourOrDefault(textColor, QPalette::Text);
+    first->backgroundColor = colourOrDefault(backgroundColor, QPalette::Base);
     return inserted;
+}
+
+std::optional<QColor> CXListCtrl::colourOrDefault(const QColor& colour,
+                                                  QPalette::ColorRole role) const {
+    // The caller passing the list's colours of the moment means the defaults.
+    if (!colour.isValid() || colour == palette().color(role)) {
+        return std::nullopt;
+    }
+    return colour;
 }
 
 bool CXListCtrl::SetCellText(int row, int column, const QString& text) {
@@ -308,7 +316,7 @@ void CXListCtrl::SetEmptyText(const QString& text) {
 }
 
 void CXListCtrl::SetEmptyTextColor(const QColor& colour) {
-    emptyTextColour_ = colour;
+    emptyTextColour_ = colourOrDefault(colour, QPalette::Text);
     viewport()->update();
 }
 
@@ -338,9 +346,10 @@ void CXListCtrl::paintEmptyText() {
     QPainter painter(viewport());
     QRect area = viewport()->rect();
     area.setTop(kEmptyTextGap);
-    painter.fillRect(area, Qt::white);
+    painter.fillRect(area, palette().color(QPalette::Base));
     const bool stock = emptyText_.isEmpty();
-    painter.setPen(stock ? palette().color(QPalette::Text) : emptyTextColour_);
+    const QColor windowText = palette().color(QPalette::Text);
+    painter.setPen(stock ? windowText : emptyTextColour_.value_or(windowText));
     painter.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      stock ? kStockEmptyText : emptyText_);
@@ -362,15 +371,10 @@ QString CXListCtrl::GetToolTipText(int toolId) const {
     }
     const XLISTCTRLDATA* cell =
         model_->cell((toolId - 1) / kToolIdRowFactor, (toolId - 1) % kToolIdRowFactor);
-    if (cell == nullptr) {
+    if (cell == nullptr || !xtooltip::HasContent(cell->toolTip)) {
         return {};
     }
-    int length = std::min<int>(cell->toolTip.size(), kMaxToolTipLength);
-    if (length > 0 && length < cell->toolTip.size() &&
-        cell->toolTip[length - 1].isHighSurrogate()) {
-        --length;  // never split a character
-    }
-    return cell->toolTip.left(length);
+    return cell->toolTip;
 }
 
 void CXListCtrl::showToolTip(QHelpEvent& event) {
@@ -381,8 +385,15 @@ void CXListCtrl::showToolTip(QHelpEvent& event) {
         event.ignore();
         return;
     }
+    const QScreen* screen = QGuiApplication::screenAt(event.globalPos());
+    if (screen == nullptr) {
+        screen = viewport()->screen();
+    }
+    const QFont font = QToolTip::font();
+    const int maxWidth = xtooltip::MaxLineWidth(font, screen->availableGeometry().width());
     const CellRef cell = cellAt(event.pos());
-    QToolTip::showText(event.globalPos(), text, viewport(), GetCellRect(cell.row, cell.column));
+    QToolTip::showText(event.globalPos(), xtooltip::Markup(text, font, maxWidth), viewport(),
+                       GetCellRect(cell.row, cell.column));
 }
 
 bool CXListCtrl::viewportEvent(QEvent* event) {
@@ -546,13 +557,30 @@ void CXListCtrl::clickCheckBox(const CellRef& cell) {
     const bool wasPressed = box->pressed();
     box->setPressed(false);
     if (wasPressed) {
-        model_->setCheckState(
-            cell.row, cell.column,
-            box->state() == CXCheckbox::kUnchecked ? CXCheckbox::kChecked : CXCheckbox::kUnchecked);
-        emit checkBoxClicked(cell.row, cell.column, controlId_);
-        syncHeaderWithRows(cell.column);
+        toggleCheckBox(cell);
+    } else {
+        RedrawCell(cell.row, cell.column);
     }
+}
+
+void CXListCtrl::toggleCheckBox(const CellRef& cell) {
+    const int state = model_->checkState(cell.row, cell.column);
+    model_->setCheckState(
+        cell.row, cell.column,
+        state == CXCheckbox::kUnchecked ? CXCheckbox::kChecked : CXCheckbox::kUnchecked);
+    emit checkBoxClicked(cell.row, cell.column, controlId_);
+    syncHeaderWithRows(cell.column);
     RedrawCell(cell.row, cell.column);
+}
+
+void CXListCtrl::toggleFocusedRowCheckBox() {
+    const int row = currentIndex().isValid() ? currentIndex().row() : GetSelectedRow();
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        if (control({row, column}, Widget::CheckBox) != nullptr) {
+            toggleCheckBox({row, column});
+            return;
+        }
+    }
 }
 
 void CXListCtrl::releasePressedMark() {
@@ -604,6 +632,17 @@ void CXListCtrl::wheelEvent(QWheelEvent* event) {
 }
 
 void CXListCtrl::keyPressEvent(QKeyEvent* event) {
+    // Space works the focused row's check box; the list's type-ahead search keeps every
+    // other key. A held key toggles once.
+    constexpr Qt::KeyboardModifiers kCommandModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event->key() == Qt::Key_Space && (event->modifiers() & kCommandModifiers) == 0) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            toggleFocusedRowCheckBox();
+        }
+        return;
+    }
     QTableView::keyPressEvent(event);
     const int row = GetSelectedRow();
     if (row >= 0) {

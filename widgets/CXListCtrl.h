@@ -1,7 +1,8 @@
 // The file-list widget: a report list with full-row single selection and grid lines whose
 // cells can carry a check box, a push button, or be edited in place, each cell in its own
 // colours, with per-cell tooltips, a message while the list is empty, and a header box per
-// column that sets or clears all row boxes of the column.
+// column that sets or clears all row boxes of the column. Space toggles the focused row's
+// box as a click on it does; other keys search the rows by their text (type-ahead).
 //
 // Rows, columns and cells are addressed by zero-based indexes; every operation checks them
 // and, for one out of range, does nothing and answers 0, false, -1 or an empty text.
@@ -12,6 +13,7 @@
 #include <QColor>
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 #include "widgets/XLabelEditHooks.h"
 
@@ -29,8 +31,6 @@ class CXListCtrl : public QTableView {
   public:
     // Tooltip ids are row x kToolIdRowFactor + column + 1.
     static constexpr int kToolIdRowFactor = 1000;
-    // Longest tooltip text shown.
-    static constexpr int kMaxToolTipLength = 79;
     // Gap between the header and the empty-list text.
     static constexpr int kEmptyTextGap = 10;
 
@@ -59,11 +59,13 @@ class CXListCtrl : public QTableView {
 
     // ---- Rows and cells.
 
-    // Inserts a row with the text of column 0 and column 0's colours; the other cells take
-    // the list's text and window colours. Returns the row's index, -1 when `row` is
-    // negative or there are no columns.
-    int InsertRow(int row, const QString& text, const QColor& textColor,
-                  const QColor& backgroundColor);
+    // Inserts a row with the text of column 0 and column 0's colours. A colour left out
+    // (invalid) or equal to the list's window-text or window colour of the moment is the
+    // default: such cells, and all other cells of the row, are painted in the list's colours
+    // of the time, so they follow a change of look. Returns the row's index, -1 when `row`
+    // is negative or there are no columns.
+    int InsertRow(int row, const QString& text, const QColor& textColor = QColor(),
+                  const QColor& backgroundColor = QColor());
     bool SetCellText(int row, int column, const QString& text);
     bool SetCellToolTip(int row, int column, const QString& text);
     bool SetCellEditable(int row, int column);
@@ -71,7 +73,8 @@ class CXListCtrl : public QTableView {
     bool AttachCheckBox(int row, int column);
     // 0 when the cell has no box, else 1 (unchecked) or 2 (checked).
     int GetCellCheckState(int row, int column) const;
-    // Gives the cell an 80-pixel "Convert" button; rows grow to fit it.
+    // Gives the cell a "Convert" button, at least 80 pixels wide and as wide as its caption
+    // needs; rows grow to fit it.
     bool AttachButton(int row, int column);
     bool SetButtonCaption(int row, int column, const QString& caption);
     QString GetButtonCaption(int row, int column) const;
@@ -92,16 +95,19 @@ class CXListCtrl : public QTableView {
 
     bool GetUseEllipsis() const { return useEllipsis_; }
     void SetUseEllipsis(bool useEllipsis);
-    // Shown below the header while there are no rows; a stock text when none is set.
+    // Shown below the header while there are no rows, on the window colour; a stock text
+    // in the window-text colour when none is set.
     QString GetEmptyText() const { return emptyText_; }
     void SetEmptyText(const QString& text);
+    // The colour of a set empty text; the default (as for InsertRow) follows the look.
     void SetEmptyTextColor(const QColor& colour);
 
     // ---- Tooltips.
 
     // The tool under a viewport position: row x 1000 + column + 1, or -1 off the cells.
     int OnToolHitTest(const QPoint& pos) const;
-    // The tooltip text of a tool, cut to 79 characters; empty for none.
+    // The whole tooltip text of a tool; empty for none, and for a text of spaces alone,
+    // which shows no tooltip.
     QString GetToolTipText(int toolId) const;
 
     // ---- In-place editing of editable cells (opened by a press on the cell).
@@ -155,11 +161,18 @@ class CXListCtrl : public QTableView {
     void clickAt(const CellRef& cell, const QPoint& pos);
     void clickButton(const CellRef& cell);
     void clickCheckBox(const CellRef& cell);
+    // Toggles the box between unchecked and checked, tells the parent, and brings the
+    // header box in step, as a click on the box does.
+    void toggleCheckBox(const CellRef& cell);
+    // Space: the first box of the focused row, if it has one.
+    void toggleFocusedRowCheckBox();
     void releasePressedMark();
     void trackHot(CellRef& hot, const CellRef& now, Widget kind);
     void clearHotMarks();
     void syncHeaderWithRows(int column);
     void onHeaderCheckBoxClicked(int column);
+    // Unset for the default colour of `role`: an invalid one, or the palette's own.
+    std::optional<QColor> colourOrDefault(const QColor& colour, QPalette::ColorRole role) const;
     void updateRowHeight();
     void paintEmptyText();
     void showToolTip(QHelpEvent& event);
@@ -170,7 +183,7 @@ class CXListCtrl : public QTableView {
     int controlId_ = 0;
     bool useEllipsis_ = true;
     QString emptyText_;
-    QColor emptyTextColour_;
+    std::optional<QColor> emptyTextColour_;  // unset: the window-text colour
     // Height the rows need for their buttons; -2 until the first button is attached.
     int buttonRowHeight_ = -2;
     CellRef hotButton_;

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "widgets/CXButton.h"
 #include "widgets/CXCheckbox.h"
@@ -12,8 +13,10 @@
 namespace vexo {
 
 struct XLISTCTRLDATA {
-    QColor textColor;
-    QColor backgroundColor;
+    // Unset: the list's window-text and window colours of the moment, so the cell follows
+    // a change of look. Set: that colour whatever the look.
+    std::optional<QColor> textColor;
+    std::optional<QColor> backgroundColor;
     QString toolTip;
     bool editable = false;
     std::unique_ptr<CXButton> button;

@@ -67,8 +67,7 @@ bool XListModel::isValidCell(int row, int column) const {
 }
 
 int XListModel::insertColumn(int column, const QString& heading, Qt::Alignment alignment,
-                             int headerCheckState, const QColor& textColor,
-                             const QColor& backgroundColor) {
+                             int headerCheckState) {
     if (column < 0) {
         return -1;
     }
@@ -79,7 +78,7 @@ int XListModel::insertColumn(int column, const QString& heading, Qt::Alignment a
     checkedCounts_.insert(checkedCounts_.begin() + column, 0);
     for (Row& row : rows_) {
         row.texts.insert(row.texts.begin() + column, QString());
-        row.cells.insert(row.cells.begin() + column, makeRecord(textColor, backgroundColor));
+        row.cells.insert(row.cells.begin() + column, XLISTCTRLDATA());
     }
     endInsertColumns();
     return column;
@@ -117,8 +116,7 @@ bool XListModel::setHeaderCheckState(int column, int state) {
     return true;
 }
 
-int XListModel::insertRow(int row, const QString& text, const QColor& textColor,
-                          const QColor& backgroundColor) {
+int XListModel::insertRow(int row, const QString& text) {
     if (row < 0 || columns_.empty()) {
         return -1;
     }
@@ -126,10 +124,7 @@ int XListModel::insertRow(int row, const QString& text, const QColor& textColor,
     Row newRow;
     newRow.texts.resize(columns_.size());
     newRow.texts[0] = text;
-    newRow.cells.reserve(columns_.size());
-    for (std::size_t column = 0; column < columns_.size(); ++column) {
-        newRow.cells.push_back(makeRecord(textColor, backgroundColor));
-    }
+    newRow.cells.resize(columns_.size());
     beginInsertRows(QModelIndex(), row, row);
     rows_.insert(rows_.begin() + row, std::move(newRow));
     endInsertRows();
@@ -209,13 +204,6 @@ bool XListModel::setText(int row, int column, const QString& text) {
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }
     return true;
-}
-
-XLISTCTRLDATA XListModel::makeRecord(const QColor& textColor, const QColor& backgroundColor) {
-    XLISTCTRLDATA record;
-    record.textColor = textColor;
-    record.backgroundColor = backgroundColor;
-    return record;
 }
 
 XLISTCTRLDATA* XListModel::cell(int row, int column) {

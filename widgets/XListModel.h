@@ -32,19 +32,18 @@ class XListModel : public QAbstractTableModel {
     bool isValidCell(int row, int column) const;
 
     // Inserts a column (clamped to the end). Existing rows get an empty text and a record
-    // in the given colours there, so records always line up with their columns.
+    // in the default colours there, so records always line up with their columns.
     int insertColumn(int column, const QString& heading, Qt::Alignment alignment,
-                     int headerCheckState, const QColor& textColor, const QColor& backgroundColor);
+                     int headerCheckState);
     Qt::Alignment columnAlignment(int column) const;
     QString heading(int column) const;
     int headerCheckState(int column) const;
     bool setHeaderCheckState(int column, int state);
 
     // Inserts a row at `row` (clamped to the end) with one record per column, each in the
-    // given colours; returns the row's index, -1 when `row` is negative or there are no
+    // default colours; returns the row's index, -1 when `row` is negative or there are no
     // columns.
-    int insertRow(int row, const QString& text, const QColor& textColor,
-                  const QColor& backgroundColor);
+    int insertRow(int row, const QString& text);
     bool removeRow(int row);
     void removeAllRows();
 
@@ -71,8 +70,6 @@ class XListModel : public QAbstractTableModel {
         std::vector<QString> texts;
         std::vector<XLISTCTRLDATA> cells;
     };
-
-    static XLISTCTRLDATA makeRecord(const QColor& textColor, const QColor& backgroundColor);
 
     void forgetCheckedBoxes(const Row& row);
 

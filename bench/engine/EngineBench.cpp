@@ -5,7 +5,6 @@
 //
 //   engine_bench [pages]                          generate and run all layouts
 //   engine_bench --display PDF MODE OUTPREFIX     one layout (used by the above)
-#include <GlobalParams.h>
 #include <PDFDoc.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,7 +21,9 @@
 #include "BenchDocuments.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
+#include "jobs/CoreSettings.h"
 
 using namespace vexo;
 
@@ -42,10 +43,7 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // Displays every page of the PDF through one device and prints the figures.
 int displayAll(const std::string& pdfPath, int mode, const std::string& outputPrefix) {
-    std::string dataFolder = vexo::testsupport::programFolder() + "Unicode";
-    globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
-    globalParams->setErrQuiet(true);
-    globalParams->setTextEncoding("UTF-8");
+    CoreSettings settings(vexo::testsupport::programFolder(), "UTF-8");
     htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
 
     PDFDoc doc(std::make_unique<GooString>(pdfPath));
@@ -60,7 +58,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
                              std::nullopt, "png", 1);
         device.setPageWrittenCallback([&](int) { written.push_back(Clock::now()); });
         if (!device.isReady()) return 1;
-        doc.displayPages(&device, 1, pages, displayDpi, displayDpi, 0, false, true, true);
+        DisplayIntoHtmlDevice(doc, device, 1, pages, displayDpi);
         if (!device.finish().empty()) return 1;
     }
     Clock::time_point end = Clock::now();

@@ -1,14 +1,15 @@
 // Background benchmark. Subcommands:
-//   make <folder> <pages>       writes text.pdf, mixed.pdf and graphics.pdf
-//   stages <pdf> <dpi>          times each stage page by page: render (with and without
-//                               text), PPM write, PNM read, and every encoder variant
-//   pipeline <pdf> <dpi> <fmt>  the product path (render all, then re-encode all) in a
-//                               scratch folder, pages/s and peak memory
+//   make <folder> <pages>           writes text.pdf, mixed.pdf and graphics.pdf
+//   stages <pdf> <dpi>              times each stage page by page: render (with and without
+//                                   text), the flat-page check, and every encoder variant
+//                                   (libpng with zlib, libdeflate, libspng) on the bitmap
+//   pipeline <pdf> <dpi> <fmt> <n>  the product path (render and encode every page on n
+//                                   threads) in a scratch folder, pages/s and peak memory
 #include <PDFDoc.h>
 #include <goo/GooString.h>
 #include <png.h>
 #include <splash/SplashBitmap.h>
-#include <sys/resource.h>
+#include <spng.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -22,18 +23,14 @@
 
 #include "BenchDocuments.h"
 #include "ProcessInfo.h"
+#include "jobs/BackgroundPipeline.h"
 #include "jobs/BackgroundRasterizer.h"
-#include "jobs/Backgrounds.h"
 #include "jobs/BmpWriter.h"
 #include "jobs/CoreSettings.h"
+#include "jobs/FlatPageCache.h"
 #include "jobs/GifWriter.h"
 #include "jobs/JpegWriter.h"
 #include "jobs/PngWriter.h"
-#include "jobs/PnmReader.h"
-#include "jobs/ProgramFolders.h"
-#include "platform/StopEvent.h"
-
-using namespace vexo;
 
 using namespace vexo;
 
@@ -65,50 +62,75 @@ struct Stage {
 struct Encoder {
     std::string name;
     std::string extension;
-    std::function<bool(const RgbImage&, std::FILE*)> write;
+    std::function<bool(const RgbRows&, std::FILE*)> write;
 };
 
+// libspng with zlib inside, every row "up" filtered, at a zlib level.
+bool writeSpng(const RgbRows& image, int level, std::FILE* out) {
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    if (!ctx) return false;
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(image.width);
+    ihdr.height = static_cast<std::uint32_t>(image.height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+    bool ok = spng_set_option(ctx, SPNG_IMG_COMPRESSION_LEVEL, level) == 0 &&
+              spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP) == 0 &&
+              spng_set_png_file(ctx, out) == 0 && spng_set_ihdr(ctx, &ihdr) == 0 &&
+              spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE) == 0;
+    for (int y = 0; ok && y < image.height; ++y) {
+        const int result = spng_encode_row(ctx, image.row(y), image.rowBytes());
+        ok = result == 0 || (result == SPNG_EOI && y == image.height - 1);
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+
 std::vector<Encoder> encoders() {
-    auto png = [](const char* name, PngSettings settings) {
-        return Encoder{name, "png", [settings](const RgbImage& image, std::FILE* out) {
-                           return WritePng(image, settings, out);
+    auto rows = [](const char* name, const char* extension, auto makeWriter) {
+        return Encoder{name, extension, [makeWriter](const RgbRows& image, std::FILE* out) {
+                           auto writer = makeWriter();
+                           return WriteWholeImage(*writer, image, out);
                        }};
     };
-    auto pngWith = [&](const char* name, int level, int strategy, int filters) {
+    auto png = [&](const char* name, int zlibLevel, int filters, int deflateLevel) {
         PngSettings settings;
-        settings.compressionLevel = level;
-        settings.strategy = strategy;
+        settings.compressionLevel = zlibLevel;
+        settings.strategy = Z_DEFAULT_STRATEGY;
         settings.filters = filters;
-        return png(name, settings);
+        settings.deflateLevel = deflateLevel;
+        return rows(name, "png", [settings] { return MakePngRowWriter(settings); });
     };
-    auto jpeg = [](const char* name, bool gray, bool optimize, bool fastDct) {
-        return Encoder{name, "jpg", [=](const RgbImage& image, std::FILE* out) {
-                           JpegSettings settings;
-                           settings.quality = 70;
-                           settings.gray = gray;
-                           settings.optimizeCoding = optimize;
-                           settings.fastDct = fastDct;
-                           return WriteJpeg(image, settings, out);
+    auto jpeg = [&](const char* name, bool gray, bool optimize, bool fastDct) {
+        JpegSettings settings;
+        settings.quality = 70;
+        settings.gray = gray;
+        settings.optimizeCoding = optimize;
+        settings.fastDct = fastDct;
+        return rows(name, "jpg", [settings] { return MakeJpegRowWriter(settings); });
+    };
+    auto spng = [](const char* name, int level) {
+        return Encoder{name, "png", [level](const RgbRows& image, std::FILE* out) {
+                           return writeSpng(image, level, out);
                        }};
     };
     PngSettings libraryDefaults;
     libraryDefaults.libraryDefaults = true;
     return {
-        {"bmp", "bmp", WriteBmp},
+        rows("bmp", "bmp", [] { return MakeBmpRowWriter(); }),
         jpeg("jpeg q70 chosen (optimized)", false, true, false),
-        jpeg("jpeg q70 islow", false, false, false),
-        jpeg("jpeg q70 ifast", false, false, true),
         jpeg("jpeg q70 gray chosen", true, true, false),
-        png("png libpng defaults", libraryDefaults),
-        png("png chosen (level 4, up)", BackgroundPngSettings()),
-        pngWith("png level 2, none", 2, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE),
-        pngWith("png level 5, none", 5, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE),
-        pngWith("png level 6, up", 6, Z_DEFAULT_STRATEGY, PNG_FILTER_UP),
-        pngWith("png level 6, sub", 6, Z_DEFAULT_STRATEGY, PNG_FILTER_SUB),
-        pngWith("png rle, none", 1, Z_RLE, PNG_FILTER_NONE),
-        pngWith("png rle, up", 1, Z_RLE, PNG_FILTER_UP),
-        pngWith("png level 1, none|sub|up", 1, Z_DEFAULT_STRATEGY, PNG_FAST_FILTERS),
-        {"gif", "gif", WriteGif},
+        rows("png libpng defaults", "png", [=] { return MakePngRowWriter(libraryDefaults); }),
+        png("png libpng+zlib level 4, up (before)", 4, PNG_FILTER_UP, 0),
+        png("png libpng+zlib level 1, up", 1, PNG_FILTER_UP, 0),
+        spng("png libspng level 4, up", 4),
+        spng("png libspng level 1, up", 1),
+        png("png libdeflate level 1, up", 4, PNG_FILTER_UP, 1),
+        png("png libdeflate level 2, up", 4, PNG_FILTER_UP, 2),
+        png("png libdeflate level 4, up", 4, PNG_FILTER_UP, 4),
+        png("png libdeflate level 6, up", 4, PNG_FILTER_UP, 6),
+        rows("png chosen", "png", [] { return MakePngRowWriter(BackgroundPngSettings()); }),
+        rows("gif", "gif", [] { return MakeGifRowWriter(); }),
     };
 }
 
@@ -124,12 +146,13 @@ int stages(const std::string& pdfPath, double dpi) {
     if (!doc.isOk()) return 1;
     const int pages = doc.getNumPages();
     std::vector<Encoder> all = encoders();
-    Stage renderWithText{"render, text drawn (as gs)"};
-    Stage render{"render"}, ppmWrite{"PPM write"}, pnmRead{"PNM read"};
+    Stage renderWithText{"render, text drawn (as the peers)"};
+    Stage render{"render"}, flatCheck{"flat-colour check"};
+    int flatPages = 0;
     std::vector<Stage> encoded;
     for (const Encoder& e : all) encoded.push_back({"encode " + e.name});
     {
-        // Without the core settings of a file glyphs are drawn, as the peer draws them.
+        // Without the core settings of a file glyphs are drawn, as the peers draw them.
         InstallDefaultCoreSettings(programFolder());
         BackgroundRasterizer rasterizer(doc);
         for (int page = 1; page <= pages; ++page) {
@@ -138,81 +161,75 @@ int stages(const std::string& pdfPath, double dpi) {
             renderWithText.seconds += secondsSince(start);
         }
     }
-    {
-        // As the product does: render every page, writing each as soon as it is rendered.
-        CoreSettings settings(programFolder(), nullptr);
-        BackgroundRasterizer rasterizer(doc);
-        for (int page = 1; page <= pages; ++page) {
-            auto start = Clock::now();
-            SplashBitmap* bitmap = rasterizer.render(page, dpi);
-            render.seconds += secondsSince(start);
-            std::string ppm = folder + BackgroundBaseName("page", page) + ".ppm";
-            start = Clock::now();
-            if (!bitmap || WritePpmFile(*bitmap, ppm)) return 1;
-            ppmWrite.seconds += secondsSince(start);
-            ppmWrite.bytes += fileSize(ppm);
-        }
-    }
-    RgbImage image;  // reused from page to page, as the re-encoding step does
+    CoreSettings settings(programFolder(), nullptr);
+    BackgroundRasterizer rasterizer(doc);
     for (int page = 1; page <= pages; ++page) {
         auto start = Clock::now();
-        std::string error =
-            ReadPnmFileInto(folder + BackgroundBaseName("page", page) + ".ppm", image);
-        pnmRead.seconds += secondsSince(start);
-        if (!error.empty()) return 1;
+        SplashBitmap* bitmap = rasterizer.render(page, dpi);
+        render.seconds += secondsSince(start);
+        if (!bitmap) return 1;
+        const auto image =
+            BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+        if (!image) return 1;
+        start = Clock::now();
+        if (FlatColourOf(*image)) ++flatPages;
+        flatCheck.seconds += secondsSince(start);
         for (std::size_t i = 0; i < all.size(); ++i) {
             std::string out = folder + "encoded." + all[i].extension;
             std::FILE* file = std::fopen(out.c_str(), "wb");
             if (!file) return 1;
             start = Clock::now();
-            bool ok = all[i].write(image, file);
+            bool ok = all[i].write(*image, file);
             ok = std::fclose(file) == 0 && ok;
             encoded[i].seconds += secondsSince(start);
             if (!ok) return 1;
             encoded[i].bytes += fileSize(out);
         }
     }
-    std::printf("%s: %d pages at %g dpi\n", pdfPath.c_str(), pages, dpi);
-    std::printf("  %-36s %10s %10s %12s\n", "stage", "pages/s", "ms/page", "KB/page");
+    std::printf("%s: %d pages at %g dpi, %d of one flat colour\n", pdfPath.c_str(), pages, dpi,
+                flatPages);
+    std::printf("  %-44s %10s %10s %12s\n", "stage", "pages/s", "ms/page", "KB/page");
     auto print = [&](const Stage& s) {
-        std::printf("  %-36s %10.1f %10.2f %12.1f\n", s.name.c_str(), pages / s.seconds,
+        std::printf("  %-44s %10.1f %10.2f %12.1f\n", s.name.c_str(), pages / s.seconds,
                     1000 * s.seconds / pages, s.bytes / 1024.0 / pages);
     };
     print(renderWithText);
     print(render);
-    print(ppmWrite);
-    print(pnmRead);
+    print(flatCheck);
     for (const Stage& s : encoded) print(s);
     std::printf("  peak memory: %ld KB\n", peakMemoryKb());
     std::filesystem::remove_all(folder);
     return 0;
 }
 
-int pipeline(const std::string& pdfPath, double dpi, int format) {
+int pipeline(const std::string& pdfPath, double dpi, int format, int threads) {
     std::string folder = scratchFolder("pipeline");
     PDFDoc doc(std::make_unique<GooString>(pdfPath));
     if (!doc.isOk()) return 1;
     const int pages = doc.getNumPages();
+    BackgroundRun run;
+    run.sourcePath = pdfPath;
+    run.first = 1;
+    run.last = pages;
+    run.dpi = dpi;
+    run.outputPrefix = folder + "page";
+    run.image = {format, 70, 0};
+    run.threads = threads;
     auto start = Clock::now();
     std::size_t failures;
     {
         CoreSettings settings(programFolder(), nullptr);
-        failures = RenderBackgrounds(doc, 1, pages, dpi, folder, "page").size();
+        failures = WriteBackgrounds(doc, run).size();
     }
-    double renderSeconds = secondsSince(start);
-    start = Clock::now();
-    StopEvent stop;
-    failures += ReencodeBackgrounds(folder, {format, 70, 0}, stop).size();
-    double encodeSeconds = secondsSince(start);
+    const double seconds = secondsSince(start);
     std::uintmax_t bytes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         bytes += entry.file_size();
     std::printf(
-        "%s: %d pages, format %s: render+PPM %.1f pages/s, re-encode %.1f pages/s, "
-        "total %.2f s, %.1f KB/page, peak memory %ld KB%s\n",
-        pdfPath.c_str(), pages, ImageExtension(format), pages / renderSeconds,
-        pages / encodeSeconds, renderSeconds + encodeSeconds, bytes / 1024.0 / pages,
-        peakMemoryKb(), failures ? " (FAILURES)" : "");
+        "%s: %d pages, format %s, %d threads: %.1f pages/s, total %.2f s, "
+        "%.1f KB/page, peak memory %ld KB%s\n",
+        pdfPath.c_str(), pages, ImageExtension(format), threads, pages / seconds, seconds,
+        bytes / 1024.0 / pages, peakMemoryKb(), failures ? " (FAILURES)" : "");
     std::filesystem::remove_all(folder);
     return failures ? 1 : 0;
 }
@@ -229,10 +246,11 @@ int main(int argc, char** argv) {
         return ok ? 0 : 1;
     }
     if (args.size() == 3 && args[0] == "stages") return stages(args[1], std::atof(args[2].c_str()));
-    if (args.size() == 4 && args[0] == "pipeline")
-        return pipeline(args[1], std::atof(args[2].c_str()), std::atoi(args[3].c_str()));
+    if (args.size() == 5 && args[0] == "pipeline")
+        return pipeline(args[1], std::atof(args[2].c_str()), std::atoi(args[3].c_str()),
+                        std::atoi(args[4].c_str()));
     std::fprintf(stderr,
                  "usage: jobs_bench make <folder> <pages> | stages <pdf> <dpi> |"
-                 " pipeline <pdf> <dpi> <format>\n");
+                 " pipeline <pdf> <dpi> <format> <threads>\n");
     return 2;
 }

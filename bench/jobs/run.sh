@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Release in build/bench-jobs and benchmarks the page backgrounds at 100 dpi on
-# generated text-heavy, mixed and graphics-heavy documents: pages/s per stage and encoder, the
-# product path with its peak memory at two page counts, and ghostscript
+# generated text-heavy, mixed and graphics-heavy documents: pages/s per stage and encoder
+# (libpng+zlib, libspng, libdeflate), the product path on 1 and all threads with its peak
+# memory at two page counts, and ghostscript
 # (gs -sDEVICE=png16m -r100) on the same files as the peer.
 # Usage: bench/jobs/run.sh [pages]   (default 40; the memory check also runs 5x as many)
 set -euo pipefail
@@ -28,12 +29,14 @@ for doc in text mixed graphics; do
 done
 
 echo
-echo "== Product path (render all pages to PPM, then re-encode the folder)"
+echo "== Product path (render and encode each page from memory, 1 and $(nproc) threads)"
 for doc in text mixed graphics; do
   for format in 2 1; do
-    "$bench" pipeline "$work/small/$doc.pdf" 100 "$format"
+    for threads in 1 "$(nproc)"; do
+      "$bench" pipeline "$work/small/$doc.pdf" 100 "$format" "$threads"
+    done
   done
-  "$bench" pipeline "$work/large/$doc.pdf" 100 2
+  "$bench" pipeline "$work/large/$doc.pdf" 100 2 "$(nproc)"
 done
 
 echo

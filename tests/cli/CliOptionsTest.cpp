@@ -12,12 +12,15 @@ namespace vexo {
 namespace {
 
 TEST(CliOptions, ValuesBecomeOptionIndexes) {
-    const CliParseResult parsed = ParseCommandLine(
-        {"--mode=single", "--encoding", "KOI8-R", "--zoom", "150%", "--format", "gif",
-         "--jpg-quality", "85", "--gray", "-j2", "-o", "out", "--open", "--", "-odd.pdf", "b.pdf"});
+    const CliParseResult parsed =
+        ParseCommandLine({"--mode=single", "--encoding", "KOI8-R", "--zoom", "150%", "--format",
+                          "gif", "--jpg-quality", "85", "--gray", "-j2", "--threads", "3", "-o",
+                          "out", "--open", "--", "-odd.pdf", "b.pdf"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"-odd.pdf", "b.pdf"}));
     EXPECT_EQ(parsed.options.jobs, 2);
+    EXPECT_EQ(parsed.options.threads, 3);
+    EXPECT_NE(ParseCommandLine({"--threads", "0", "a.pdf"}).error, "");
 
     ConversionOptions saved;
     saved.openResult = 1;

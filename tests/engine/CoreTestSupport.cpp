@@ -1,6 +1,5 @@
 #include "CoreTestSupport.h"
 
-#include <GlobalParams.h>
 #include <PDFDoc.h>
 
 #include <cctype>
@@ -9,20 +8,15 @@
 #include <set>
 
 #include "ProcessInfo.h"
+#include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
 
 namespace vexo {
 
 namespace enginetest {
 
-CoreSettings::CoreSettings(const std::string& textEncoding) {
-    std::string dataFolder = vexo::testsupport::programFolder() + "Unicode";
-    globalParams = std::make_unique<GlobalParams>(dataFolder.c_str());
-    globalParams->setErrQuiet(true);
-    globalParams->setTextEncoding(textEncoding.c_str());
-}
-
-CoreSettings::~CoreSettings() { globalParams.reset(); }
+CoreSettings::CoreSettings(const std::string& textEncoding)
+    : vexo::CoreSettings(vexo::testsupport::programFolder(), textEncoding.c_str()) {}
 
 ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
                             HtmlOutputMode mode, int firstPage, int lastPage,
@@ -37,7 +31,7 @@ ConversionResult convertPdf(const std::string& pdfPath, const std::string& outpu
     device.setFileWrittenCallback(
         [&](const std::string& path) { result.filesWritten.push_back(path); });
     result.ready = device.isReady();
-    if (result.ready) doc.displayPages(&device, firstPage, lastPage, 72, 72, 0, false, true, true);
+    DisplayIntoHtmlDevice(doc, device, firstPage, lastPage, 72);
     result.failures = device.finish();
     return result;
 }

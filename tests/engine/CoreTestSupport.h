@@ -7,20 +7,18 @@
 #include <vector>
 
 #include "engine/HtmlDeviceSettings.h"
+#include "jobs/CoreSettings.h"
 #include "platform/OutputFailure.h"
 
 namespace vexo {
 
 namespace enginetest {
 
-// Installs the core's global settings with the given text encoding for the object's
-// lifetime; the core's error messages are switched off.
-class CoreSettings {
+// The program's core settings for one file (maps beside the test program, quiet errors)
+// with the given text encoding, for the object's lifetime.
+class CoreSettings : public vexo::CoreSettings {
   public:
     explicit CoreSettings(const std::string& textEncoding = "UTF-8");
-    ~CoreSettings();
-    CoreSettings(const CoreSettings&) = delete;
-    CoreSettings& operator=(const CoreSettings&) = delete;
 };
 
 struct DocumentTexts {

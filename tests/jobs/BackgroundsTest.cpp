@@ -1,17 +1,23 @@
 #include <PDFDoc.h>
+#include <SplashOutputDev.h>
 #include <goo/GooString.h>
 #include <gtest/gtest.h>
+#include <splash/SplashBitmap.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "ImageDecoding.h"
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
-#include "jobs/Backgrounds.h"
+#include "jobs/BackgroundPipeline.h"
+#include "jobs/BackgroundRasterizer.h"
+#include "jobs/BackgroundReencode.h"
 #include "jobs/CoreSettings.h"
-#include "jobs/PnmReader.h"
 #include "platform/StopEvent.h"
 
 namespace vexo {
@@ -28,6 +34,14 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+constexpr ImageOptions kPng{2, 70, 0};
+
+// A binary PPM of a flat colour, as an older run would have left in a job folder.
+std::string ppm(int width, int height, unsigned char value) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+           std::string(static_cast<std::size_t>(width) * height * 3, static_cast<char>(value));
+}
+
 class BackgroundsTest : public ::testing::Test {
   protected:
     BackgroundsTest() : jobFolder(dir.path() + "job/") { ::mkdir(jobFolder.c_str(), 0700); }
@@ -40,136 +54,290 @@ class BackgroundsTest : public ::testing::Test {
     }
 
     std::unique_ptr<PDFDoc> open(const PdfWriter& pdf) {
-        std::string path = dir.file("doc" + std::to_string(documents++) + ".pdf");
-        pdf.writeTo(path);
-        return std::make_unique<PDFDoc>(std::make_unique<GooString>(path));
+        sourcePath = dir.file("doc" + std::to_string(documents++) + ".pdf");
+        pdf.writeTo(sourcePath);
+        return std::make_unique<PDFDoc>(std::make_unique<GooString>(sourcePath));
     }
 
-    RgbImage renderOne(PDFDoc& doc) {
-        EXPECT_TRUE(RenderBackgrounds(doc, 1, 1, 72, jobFolder, "page").empty());
-        PnmReadResult read = ReadPnmFile(jobFolder + "page001.ppm");
-        EXPECT_TRUE(read.image) << read.error;
-        return read.image ? std::move(*read.image) : RgbImage{};
+    BackgroundRun run(int first, int last, ImageOptions image = kPng, int threads = 1,
+                      const std::string& title = "t") const {
+        BackgroundRun r;
+        r.sourcePath = sourcePath;
+        r.first = first;
+        r.last = last;
+        r.dpi = 72;
+        r.outputPrefix = jobFolder + title;
+        r.image = image;
+        r.threads = threads;
+        return r;
+    }
+
+    // Page 1's background as PNG pixels.
+    jobstest::DecodedImage renderOne(PDFDoc& doc) {
+        EXPECT_TRUE(WriteBackgrounds(doc, run(1, 1)).empty());
+        jobstest::DecodedImage image = jobstest::DecodePng(jobFolder + "t001.png");
+        EXPECT_TRUE(image.ok);
+        return image;
     }
 
     TempDir dir;
     std::string jobFolder;
+    std::string sourcePath;
     CoreSettings settings{vexo::testsupport::programFolder(), nullptr};
     StopEvent stop;
     int documents = 0;
 };
 
-// Dark pixels (any sample below 128) inside a rectangle of the image.
-int darkPixels(const RgbImage& image, int x0, int y0, int x1, int y1) {
+// Dark pixels (any sample below 128) inside a rectangle of an RGB image.
+int darkPixels(const jobstest::DecodedImage& image, int x0, int y0, int x1, int y1) {
     int count = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = image.row(y) + 3 * x;
+            const unsigned char* p = image.pixels.data() + 3 * (y * image.width + x);
             if (p[0] < 128 || p[1] < 128 || p[2] < 128) ++count;
         }
     return count;
 }
 
-TEST_F(BackgroundsTest, BatchOfThreePagesEndsAsPngFilesOnly) {
-    auto doc = numberedPages(3);
-    std::vector<int> rendered;
-    auto failures = RenderBackgrounds(*doc, 1, 3, 72, jobFolder, "title",
-                                      [&](int page) { rendered.push_back(page); });
-    EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(rendered, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(listFolder(jobFolder), (Names{"title001.ppm", "title002.ppm", "title003.ppm"}));
-    EXPECT_TRUE(ReencodeBackgrounds(jobFolder, {2, 70, 0}, stop).empty());
-    EXPECT_EQ(listFolder(jobFolder), (Names{"title001.png", "title002.png", "title003.png"}));
-}
-
-TEST_F(BackgroundsTest, RangeIsNumberedFromOne) {
+TEST_F(BackgroundsTest, EachPageIsWrittenInItsFinalFormatWithoutIntermediateFiles) {
     auto doc = numberedPages(6);
-    EXPECT_TRUE(RenderBackgrounds(*doc, 4, 6, 72, jobFolder, "t").empty());
-    EXPECT_EQ(listFolder(jobFolder), (Names{"t001.ppm", "t002.ppm", "t003.ppm"}));
-    for (int place = 1; place <= 3; ++place) {
-        PnmReadResult read = ReadPnmFile(jobFolder + BackgroundBaseName("t", place) + ".ppm");
-        ASSERT_TRUE(read.image);
-        EXPECT_EQ(read.image->width, 100 + 10 * (place + 3));  // page 3 + place
-        EXPECT_EQ(read.image->height, 50);
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::string> written;
+        std::vector<int> done;
+        BackgroundEvents events;
+        events.written = [&](int, const std::string& path) { written.push_back(path); };
+        events.pageDone = [&](int page) { done.push_back(page); };
+        // Pages 4 to 6 are numbered from one, reported in page order.
+        EXPECT_TRUE(WriteBackgrounds(*doc, run(4, 6, kPng, threads), events).empty());
+        EXPECT_EQ(done, (std::vector<int>{4, 5, 6}));
+        EXPECT_EQ(written,
+                  (Names{jobFolder + "t001.png", jobFolder + "t002.png", jobFolder + "t003.png"}));
+        EXPECT_EQ(listFolder(jobFolder), (Names{"t001.png", "t002.png", "t003.png"}));
+        for (int place = 1; place <= 3; ++place) {
+            jobstest::DecodedImage image =
+                jobstest::DecodePng(jobFolder + "t00" + std::to_string(place) + ".png");
+            EXPECT_EQ(image.width, 100 + 10 * (place + 3));  // page 3 + place
+            EXPECT_EQ(image.height, 50);
+        }
+        std::filesystem::remove_all(jobFolder);
+        ::mkdir(jobFolder.c_str(), 0700);
     }
-    EXPECT_EQ(BackgroundBaseName("t", 1000), "t1000");
 }
 
-TEST_F(BackgroundsTest, EveryFormatReadsBack) {
-    auto doc = numberedPages(1);
+TEST_F(BackgroundsTest, EveryFormatHoldsTheRenderedPixels) {
+    PdfWriter pdf;
+    pdf.addPage("1 0 0 rg 10 10 60 30 re f 0 0 1 RG 4 w 0 0 m 110 50 l S", 110, 50);
+    auto doc = open(pdf);
+    // The bitmap as the rasteriser makes it: the pixels every format starts from.
+    BackgroundRasterizer rasterizer(*doc);
+    const std::optional<RgbRows> rows =
+        BackgroundRasterizer::rowsOf(rasterizer.render(1, 72), 110, 50);
+    ASSERT_TRUE(rows);
+    RgbImage rendered{110, 50, {}};
+    for (int y = 0; y < 50; ++y)
+        rendered.pixels.insert(rendered.pixels.end(), rows->row(y), rows->row(y) + 330);
+
     struct Case {
-        int format;
-        int gray;
+        ImageOptions options;
         const char* file;
-        jobstest::DecodedImage (*decode)(const std::string&);
-        int components;
     };
-    const Case cases[] = {
-        {1, 0, "page001.jpg", jobstest::DecodeJpeg, 3},
-        {1, 1, "page001.jpg", jobstest::DecodeJpeg, 1},
-        {2, 0, "page001.png", jobstest::DecodePng, 3},
-        {3, 0, "page001.gif", jobstest::DecodeGif, 1},
-    };
+    const Case cases[] = {{{0, 70, 0}, "t001.bmp"},
+                          {{1, 70, 0}, "t001.jpg"},
+                          {{1, 70, 1}, "t001.jpg"},
+                          {{2, 70, 0}, "t001.png"},
+                          {{3, 70, 0}, "t001.gif"}};
     for (const Case& c : cases) {
-        renderOne(*doc);
-        ASSERT_TRUE(ReencodeBackgrounds(jobFolder, {c.format, 70, c.gray}, stop).empty());
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 1, c.options)).empty());
         EXPECT_EQ(listFolder(jobFolder), Names{c.file});
-        jobstest::DecodedImage image = c.decode(jobFolder + c.file);
-        ASSERT_TRUE(image.ok) << c.file;
-        EXPECT_EQ(image.width, 110);
-        EXPECT_EQ(image.height, 50);
-        EXPECT_EQ(image.components, c.components) << c.file;
+        // Lossless formats keep the pixels; every format gives the file the encoder makes
+        // of the rendered bitmap (PNG's bytes depend on the compressor, its pixels not).
+        ASSERT_FALSE(EncodeImage(rendered, c.options, dir.file(c.file)));
+        if (c.options.imageFormat == 2) {
+            EXPECT_EQ(jobstest::DecodePng(jobFolder + c.file).pixels, rendered.pixels);
+        } else {
+            EXPECT_EQ(readFile(jobFolder + c.file), readFile(dir.file(c.file)));
+        }
         ::unlink((jobFolder + c.file).c_str());
     }
-    renderOne(*doc);
-    ASSERT_TRUE(ReencodeBackgrounds(jobFolder, {0, 70, 0}, stop).empty());
-    EXPECT_EQ(readFile(jobFolder + "page001.bmp").substr(0, 2), "BM");
-    EXPECT_EQ(listFolder(jobFolder), Names{"page001.bmp"});
 }
 
-TEST_F(BackgroundsTest, OnlyPnmFilesAreConvertedAndOthersLeftAlone) {
+TEST_F(BackgroundsTest, LargePagesAreRenderedInBandsWithTheSamePixels) {
+    PdfWriter pdf;
+    // Shapes across the band edges, an inline image and a stroke.
+    pdf.addPage(
+        "0.2 0.6 0.3 rg 15 5 80 190 re f 1 0 0 RG 3 w 0 0 m 120 200 l S "
+        "q 100 0 0 60 10 70 cm BI /W 4 /H 3 /BPC 8 /CS /RGB ID " +
+            std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x80\x80\x80"
+                        "\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0"
+                        "\x00\x00\x00\xff\xff\xff\x00\xff\xff\xff\x00\xff",
+                        36) +
+            " EI Q",
+        120, 200);
+    auto doc = open(pdf);
+    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 1)).empty());
+    jobstest::DecodedImage whole = jobstest::DecodePng(jobFolder + "t001.png");
+    ::unlink((jobFolder + "t001.png").c_str());
+
+    for (ImageOptions format : {ImageOptions{2, 70, 0}, ImageOptions{0, 70, 0}}) {
+        int bands = 0;
+        BackgroundEvents events;
+        events.bandDone = [&] { ++bands; };
+        BackgroundRun banded = run(1, 1, format);
+        banded.bandBytes = 120 * 3 * 30;  // 30 rows a band: 7 bands
+        ASSERT_TRUE(WriteBackgrounds(*doc, banded, events).empty());
+        EXPECT_EQ(bands, 7);
+        if (format.imageFormat == 2) {
+            jobstest::DecodedImage image = jobstest::DecodePng(jobFolder + "t001.png");
+            ASSERT_EQ(image.pixels.size(), whole.pixels.size());
+            // Anti-aliased edges may differ by a step where a band cuts a shape.
+            int differing = 0;
+            for (std::size_t i = 0; i < image.pixels.size(); ++i)
+                if (std::abs(image.pixels[i] - whole.pixels[i]) > 8) ++differing;
+            EXPECT_EQ(differing, 0);
+        } else {
+            EXPECT_EQ(readFile(jobFolder + "t001.bmp").size(), 54u + 360u * 200u);
+        }
+        EXPECT_EQ(listFolder(jobFolder).size(), 1u);
+        std::filesystem::remove_all(jobFolder);
+        ::mkdir(jobFolder.c_str(), 0700);
+    }
+}
+
+// Pixels of page 1 drawn by the core's own rasteriser (no part of ours) at dpi.
+std::vector<unsigned char> PlainSplashPixels(PDFDoc& doc, double dpi) {
+    SplashColor paper = {255, 255, 255};
+    SplashOutputDev device(splashModeRGB8, 1, false, paper, true);
+    device.setVectorAntialias(true);
+    device.startDoc(&doc);
+    doc.displayPage(&device, 1, dpi, dpi, 0, false, true, false);
+    SplashBitmap* bitmap = device.getBitmap();
+    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+    std::vector<unsigned char> pixels;
+    for (int y = 0; rows && y < rows->height; ++y)
+        pixels.insert(pixels.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    return pixels;
+}
+
+TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsThem) {
+    // A 2 x 2 indexed image ten times the page's size, plain and smoothed, straight and
+    // turned: only its visible part is drawn, at the same place.
+    const char* cases[] = {"q 2000 0 0 1000 -900 -450 cm",  // the page sees pixels 0 and 1
+                           "q 2000 0 0 1000 -900 -450 cm", "q 0 1000 -2000 0 1100 -450 cm"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        PdfWriter pdf;
+        pdf.addPage(std::string(cases[i]) + " BI /W 2 /H 2 /BPC 1 /CS [/I /RGB 1 <1040a0f0c020>] " +
+                        (i == 0 ? "" : "/I true ") + "ID " + std::string("\x40\x80", 2) + " EI Q",
+                    200, 100);
+        auto doc = open(pdf);
+        const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 144);
+        BackgroundRun page = run(1, 1, {0, 70, 0});
+        page.dpi = 144;
+        ASSERT_TRUE(WriteBackgrounds(*doc, page).empty());
+        // The BMP's rows, bottom first, turned back into RGB rows top first.
+        const std::string bmp = readFile(jobFolder + "t001.bmp");
+        ASSERT_EQ(expected.size(), 400u * 200u * 3u);
+        ASSERT_EQ(bmp.size(), 54u + 400u * 200u * 3u);
+        int differing = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int ours =
+                        static_cast<unsigned char>(bmp[54 + (199 - y) * 1200 + x * 3 + (2 - c)]);
+                    if (std::abs(ours - expected[(y * 400 + x) * 3 + c]) > 3) ++differing;
+                }
+        EXPECT_LT(differing, 400 * 200 * 3 / 100);  // a pixel's shift at the edges at most
+        ::unlink((jobFolder + "t001.bmp").c_str());
+    }
+}
+
+TEST_F(BackgroundsTest, AHugePageIsCompleteAtOneHundredPercent) {
+    PdfWriter pdf;
+    pdf.addPage("0 0 1 rg 0 0 14400 14400 re f 1 1 1 rg 7000 7000 400 400 re f", 14400, 14400);
+    auto doc = open(pdf);
+    BackgroundRun huge = run(1, 1);
+    huge.dpi = 100;
+    ASSERT_TRUE(WriteBackgrounds(*doc, huge).empty());
+    // Blue everywhere but a white square in the middle, down to the last row.
+    std::vector<std::vector<int>> samples;
+    const bool decoded = jobstest::ForEachPngRow(
+        jobFolder + "t001.png", [&](int y, int width, const unsigned char* row) {
+            if (y % 4999 != 0 && y != 10000) return;
+            for (int x : {0, 10000, width - 1})
+                samples.push_back({y, x, row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+        });
+    ASSERT_TRUE(decoded);
+    const std::vector<std::vector<int>> expected = {
+        {0, 0, 0, 0, 255},     {0, 10000, 0, 0, 255},         {0, 19999, 0, 0, 255},
+        {4999, 0, 0, 0, 255},  {4999, 10000, 0, 0, 255},      {4999, 19999, 0, 0, 255},
+        {9998, 0, 0, 0, 255},  {9998, 10000, 255, 255, 255},  {9998, 19999, 0, 0, 255},
+        {10000, 0, 0, 0, 255}, {10000, 10000, 255, 255, 255}, {10000, 19999, 0, 0, 255},
+        {14997, 0, 0, 0, 255}, {14997, 10000, 0, 0, 255},     {14997, 19999, 0, 0, 255},
+        {19996, 0, 0, 0, 255}, {19996, 10000, 0, 0, 255},     {19996, 19999, 0, 0, 255}};
+    EXPECT_EQ(samples, expected);
+}
+
+TEST_F(BackgroundsTest, PagesThatCannotBeWrittenAreReportedAndLeaveNothing) {
+    auto doc = numberedPages(2);
+    writeFile(dir.file("plain"), "x");
+    BackgroundRun blocked = run(1, 2);
+    blocked.outputPrefix = dir.file("plain/t");
+    auto failures = WriteBackgrounds(*doc, blocked);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].page, 1);
+    EXPECT_EQ(failures[0].path, dir.file("plain/t001.png"));
+    EXPECT_FALSE(failures[0].reason.empty());
+
+    // A page the document does not have.
+    failures = WriteBackgrounds(*doc, run(2, 3));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].page, 3);
+    EXPECT_EQ(failures[0].reason, "the page cannot be read from the document");
+    EXPECT_EQ(listFolder(jobFolder), Names{"t001.png"});
+}
+
+TEST_F(BackgroundsTest, FormatOutsideTheTableWritesNothing) {
+    auto doc = numberedPages(2);
+    EXPECT_TRUE(WriteBackgrounds(*doc, run(1, 2, {4, 70, 0})).empty());
+    EXPECT_TRUE(listFolder(jobFolder).empty());
+}
+
+TEST_F(BackgroundsTest, SweepConvertsOnlyPnmFilesAndLeavesOthersAlone) {
     ::mkdir((jobFolder + "folder.ppm").c_str(), 0700);
+    writeFile(jobFolder + "old001.ppm", ppm(3, 2, 200));
     writeFile(jobFolder + "notes.PGM", "P5\n2 2\n255\n\x01\x02\x03\x04");
     writeFile(jobFolder + "scan.Pbm", "P1 1 1 1");
     writeFile(jobFolder + "page.html", "<html>");
     writeFile(jobFolder + "README", "text");
     writeFile(jobFolder + "broken.ppm", "P6\n100 100\n255\nshort");
-    EXPECT_TRUE(ReencodeBackgrounds(jobFolder, {2, 70, 0}, stop).empty());
+    Names written;
+    EXPECT_TRUE(ReencodeBackgrounds(jobFolder, kPng, stop, [&](const std::string& path) {
+                    written.push_back(path);
+                }).empty());
     // The unreadable file stays where it is and leaves no image or temporary file.
-    EXPECT_EQ(listFolder(jobFolder),
-              (Names{"README", "broken.ppm", "folder.ppm", "notes.png", "page.html", "scan.png"}));
+    EXPECT_EQ(listFolder(jobFolder), (Names{"README", "broken.ppm", "folder.ppm", "notes.png",
+                                            "old001.png", "page.html", "scan.png"}));
     EXPECT_EQ(readFile(jobFolder + "broken.ppm"), "P6\n100 100\n255\nshort");
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written,
+              (Names{jobFolder + "notes.png", jobFolder + "old001.png", jobFolder + "scan.png"}));
 }
 
-TEST_F(BackgroundsTest, FormatOutsideTheTableKeepsThePnmFiles) {
-    auto doc = numberedPages(2);
-    RenderBackgrounds(*doc, 1, 2, 72, jobFolder, "t");
+TEST_F(BackgroundsTest, SweepKeepsPnmFilesForAFormatOutsideTheTableOrAStop) {
+    writeFile(jobFolder + "t001.ppm", ppm(3, 2, 0));
     EXPECT_TRUE(ReencodeBackgrounds(jobFolder, {4, 70, 0}, stop).empty());
-    EXPECT_EQ(listFolder(jobFolder), (Names{"t001.ppm", "t002.ppm"}));
-}
-
-TEST_F(BackgroundsTest, StopEventEndsTheStepBeforeTheNextFile) {
-    auto doc = numberedPages(2);
-    RenderBackgrounds(*doc, 1, 2, 72, jobFolder, "t");
+    EXPECT_EQ(listFolder(jobFolder), Names{"t001.ppm"});
     stop.signal();
-    EXPECT_TRUE(ReencodeBackgrounds(jobFolder, {2, 70, 0}, stop).empty());
-    EXPECT_EQ(listFolder(jobFolder), (Names{"t001.ppm", "t002.ppm"}));
+    EXPECT_TRUE(ReencodeBackgrounds(jobFolder, kPng, stop).empty());
+    EXPECT_EQ(listFolder(jobFolder), Names{"t001.ppm"});
 }
 
-TEST_F(BackgroundsTest, UnwritableFolderReportsEveryPage) {
-    auto doc = numberedPages(2);
-    writeFile(dir.file("plain"), "x");
-    auto failures = RenderBackgrounds(*doc, 1, 2, 72, dir.file("plain/"), "t");
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[0].path, dir.file("plain/t001.ppm"));
-    EXPECT_FALSE(failures[0].reason.empty());
-}
-
-TEST_F(BackgroundsTest, PnmKeptWhenItsImageCannotBeWritten) {
-    auto doc = numberedPages(1);
-    RenderBackgrounds(*doc, 1, 1, 72, jobFolder, "t");
+TEST_F(BackgroundsTest, SweepKeepsThePnmWhenItsImageCannotBeWritten) {
+    writeFile(jobFolder + "t001.ppm", ppm(3, 2, 0));
     ::mkdir((jobFolder + "t001.png").c_str(), 0700);  // a folder where the image should go
-    auto failures = ReencodeBackgrounds(jobFolder, {2, 70, 0}, stop);
+    auto failures = ReencodeBackgrounds(jobFolder, kPng, stop);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].path, jobFolder + "t001.png");
     EXPECT_EQ(listFolder(jobFolder), (Names{"t001.png", "t001.ppm"}));
@@ -185,10 +353,10 @@ TEST_F(BackgroundsTest, TextIsLeftOutExceptType3Glyphs) {
                     " 40 Tf 10 10 Td " + pdfShow("AAAA") + " ET",
                 200, 120);
     auto doc = open(pdf);
-    ASSERT_TRUE(RenderBackgrounds(*doc, 1, 2, 72, jobFolder, "p").empty());
-    RgbImage textOnly = *ReadPnmFile(jobFolder + "p001.ppm").image;
+    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 2)).empty());
+    jobstest::DecodedImage textOnly = jobstest::DecodePng(jobFolder + "t001.png");
     EXPECT_EQ(textOnly.pixels, std::vector<unsigned char>(textOnly.pixels.size(), 255));
-    RgbImage mixed = *ReadPnmFile(jobFolder + "p002.ppm").image;
+    jobstest::DecodedImage mixed = jobstest::DecodePng(jobFolder + "t002.png");
     EXPECT_EQ(darkPixels(mixed, 0, 0, 200, 50), 0);       // Helvetica: not drawn
     EXPECT_GT(darkPixels(mixed, 0, 80, 200, 120), 3000);  // Type 3 boxes: drawn
 }
@@ -203,8 +371,7 @@ TEST_F(BackgroundsTest, TextClipStillClipsWithoutPaintingGlyphs) {
     auto doc = open(pdf);
     // The clip needs the glyph outlines, so the font is looked up through fontconfig,
     // which keeps its parsed configuration for the whole process (suppressed by the test main).
-    ASSERT_TRUE(RenderBackgrounds(*doc, 1, 1, 72, jobFolder, "p").empty());
-    RgbImage clipped = *ReadPnmFile(jobFolder + "p001.ppm").image;
+    jobstest::DecodedImage clipped = renderOne(*doc);
     int painted = darkPixels(clipped, 0, 0, 200, 120);
     EXPECT_GT(painted, 200);            // painted through the glyph outlines...
     EXPECT_LT(painted, 200 * 120 / 4);  // ...and only there

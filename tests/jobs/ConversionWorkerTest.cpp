@@ -1,11 +1,14 @@
 // The conversion worker end to end on small generated PDFs, with a recording host and an
 // in-memory job list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PdfWriter.h"
@@ -238,13 +241,13 @@ const WorkerCase kCases[] = {
          EXPECT_FALSE(s.exists("doc/doc-1.html"));
          htmlDeviceSettings().outputMode = HtmlOutputMode::Frame;
      }},
-    {"FormatOutOfRangeLeavesTheRenderedImages",
+    {"FormatOutOfRangeWritesNoImage",
      [](Scenario& s) {
          s.addPdf("doc.pdf", 1);
          s.options.imageFormat = 4;
      },
      [](Scenario& s, const RunReport&) {
-         EXPECT_TRUE(s.exists("doc/doc001.ppm"));
+         EXPECT_EQ(listFolder(s.dir.file("doc/")), std::vector<std::string>{"doc-1.html"});
          EXPECT_TRUE(Contains(s.read("doc/doc-1.html"), "src=\"doc001.\""));
      }},
     {"EncodingAppliesToBatchRuns",
@@ -403,6 +406,149 @@ TEST(WorkerEncryption, PasswordsAndCopyPermission) {
                                                   : std::vector<std::string>{});
         EXPECT_EQ(s.caption(0), hasFolder ? "Open Result" : "Convert");
         EXPECT_EQ(s.host.finishes, 1);
+    }
+}
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : listFolder(folder)) contents[name] = readFile(folder + name);
+    return contents;
+}
+
+// The rendering threads change nothing in what is written, in any format.
+TEST(WorkerThreads, OneAndManyThreadsWriteTheSameBytes) {
+    for (int format : {0, 1, 2, 3}) {
+        SCOPED_TRACE(format);
+        std::map<std::string, std::string> written[2];
+        for (int i = 0; i < 2; ++i) {
+            Scenario s;
+            ASSERT_TRUE(WriteMixedPdf(s.dir.file("mixed.pdf")));
+            s.jobs.add({s.dir.file("mixed.pdf"), true, "1", "", "Convert"});
+            s.options.imageFormat = format;
+            s.options.pageZoom = 2;  // 100 dpi
+            s.threads = i == 0 ? 1 : 3;
+            s.run();
+            EXPECT_TRUE(s.host.messages.empty());
+            written[i] = FolderContents(s.dir.file("mixed/"));
+        }
+        EXPECT_EQ(written[0].size(), 12u);  // six pages and six backgrounds
+        EXPECT_TRUE(written[0] == written[1]);
+    }
+}
+
+// Files converted at once share the cores; a thread count asked for is kept.
+TEST(WorkerThreads, FilesAtOnceShareTheCores) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    EXPECT_EQ(ThreadsPerFile(0), cores);
+    for (int files = 1; files <= 2 * cores; ++files) {
+        const int threads = ThreadsPerFile(0, files);
+        EXPECT_GE(threads, 1);
+        if (files <= cores) {
+            EXPECT_LE(threads * files, cores);
+        }
+    }
+    EXPECT_EQ(ThreadsPerFile(5, 4), 5);
+}
+
+// Progress comes stage after stage with the pages in order, whatever the threads do.
+TEST(WorkerThreads, ProgressIsToldStageByStage) {
+    struct ProgressHost : RecordingHost {
+        void pageProgress(ConversionStage stage, int done, int total) override {
+            const char* names[] = {"R", "W", "E"};
+            steps.push_back(names[static_cast<int>(stage)] + std::to_string(done) + "/" +
+                            std::to_string(total));
+        }
+        std::vector<std::string> steps;
+    };
+    for (bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        Scenario s;
+        ASSERT_TRUE(WriteMixedPdf(s.dir.file("mixed.pdf")));
+        s.jobs.add({s.dir.file("mixed.pdf"), true, single ? "2" : "1", single ? "4" : "", ""});
+        ::mkdir(s.dir.file("mixed").c_str(), 0700);
+        ASSERT_TRUE(writeFile(s.dir.file("mixed/old.ppm"), "P6\n1 1\n255\nabc"));
+        ProgressHost host;
+        const WorkerContext context{s.options, s.folders, s.jobs, host, s.stop, 3};
+        if (single) {
+            ConvertSingleJob(context, 0);
+        } else {
+            s.jobs.CollectCheckedJobs();
+            ConvertCheckedJobs(context);
+        }
+        const int pages = single ? 3 : 6;
+        std::vector<std::string> expected;
+        for (const char* stage : {"R", "W"})
+            for (int page = 1; page <= pages; ++page)
+                expected.push_back(stage + std::to_string(page) + "/" + std::to_string(pages));
+        expected.push_back("E1/1");  // the older run's image, converted
+        EXPECT_EQ(host.steps, expected);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+// Damaged page trees and contents: every page that gets a background gets its page file,
+// and a page that gets neither is named in a message and fails the file.
+TEST(WorkerDamagedPages, NoPageIsLostSilently) {
+    // The Kids of the three-page fixture's page tree, as written.
+    auto kids = [](const std::string& pdf) {
+        const auto start = pdf.find("/Kids [") + 7;
+        return std::make_pair(start, pdf.find(']', start) - start);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"page reference to a missing object",
+         [&](const std::string& pdf) {
+             auto [at, size] = kids(pdf);
+             std::string out = pdf;
+             out.replace(at + size / 3, 1, "99");  // the second kid names object 99..
+             return out;
+         }},
+        {"page reference repeated",
+         [&](const std::string& pdf) {
+             auto [at, size] = kids(pdf);
+             std::string out = pdf;
+             const std::string first = pdf.substr(at, pdf.find('R', at) + 1 - at);
+             out.replace(at, size, first + " " + first + " " + first);
+             return out;
+         }},
+        {"page content that cannot be parsed",
+         [&](const std::string& pdf) {
+             std::string out = pdf;
+             const auto text = out.find("BT /");
+             out.replace(text, 4, "}}>>");
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        ASSERT_TRUE(WriteNumberedPdf(s.dir.file("good.pdf"), 3));
+        ASSERT_TRUE(writeFile(s.dir.file("doc.pdf"), c.damage(s.read("good.pdf"))));
+        s.jobs.add({s.dir.file("doc.pdf"), true, "1", "", "Convert"});
+        const RunReport report = s.run();
+        ASSERT_EQ(report.files.size(), 1u);
+        int lost = 0;
+        for (int p = 1; p <= 3; ++p) {
+            char image[32];
+            std::snprintf(image, sizeof image, "doc/doc%03d.bmp", p);
+            const bool page = s.exists("doc/doc-" + std::to_string(p) + ".html");
+            EXPECT_EQ(s.exists(image), page) << "page " << p;
+            if (!page) ++lost;
+        }
+        for (const std::string& name : listFolder(s.dir.file("doc/")))
+            EXPECT_EQ(name.find(".ppm"), std::string::npos) << name;
+        if (lost > 0) {
+            EXPECT_EQ(report.files[0].outcome, FileOutcome::Failed);
+            ASSERT_EQ(s.host.messages.size(), 1u);
+            EXPECT_TRUE(Contains(s.host.messages[0], "Cannot make the background of page "))
+                << s.host.messages[0];
+        } else {
+            EXPECT_TRUE(s.host.messages.empty()) << s.host.messages.front();
+        }
     }
 }
 

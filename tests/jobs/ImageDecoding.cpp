@@ -102,6 +102,35 @@ DecodedImage DecodeGif(const std::string& path) {
     return image;
 }
 
+bool ForEachPngRow(const std::string& path,
+                   const std::function<void(int y, int width, const unsigned char* row)>& onRow) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<unsigned char> row;
+    bool ok = false;
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        const int width = static_cast<int>(png_get_image_width(png, info));
+        const int height = static_cast<int>(png_get_image_height(png, info));
+        if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB &&
+            png_get_bit_depth(png, info) == 8) {
+            row.resize(static_cast<std::size_t>(width) * 3);
+            for (int y = 0; y < height; ++y) {
+                png_read_row(png, row.data(), nullptr);
+                onRow(y, width, row.data());
+            }
+            png_read_end(png, nullptr);
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return ok;
+}
+
 }  // namespace jobstest
 
 }  // namespace vexo

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct DecodedImage {
 DecodedImage DecodeJpeg(const std::string& path);
 DecodedImage DecodePng(const std::string& path);  // as RGB
 DecodedImage DecodeGif(const std::string& path);  // pixels are palette indexes
+
+// Reads an 8-bit RGB PNG one row at a time (for images too large to hold): false when it
+// cannot be read to its end or is not 8-bit RGB.
+bool ForEachPngRow(const std::string& path,
+                   const std::function<void(int y, int width, const unsigned char* row)>& onRow);
 
 }  // namespace jobstest
 

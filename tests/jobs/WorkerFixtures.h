@@ -17,6 +17,11 @@ namespace vexo {
 // Pages are one inch square unless stated, so big page counts stay quick.
 bool WriteNumberedPdf(const std::string& path, int pages, double sizePoints = 72);
 
+// A PDF whose pages show what backgrounds meet: text only (a flat page, twice), shapes and
+// strokes over an inline RGB image, Type 3 text, a page of another size, and a 2 x 2 1-bit
+// indexed image stretched over a slide.
+bool WriteMixedPdf(const std::string& path);
+
 // One run of the worker: files in a temporary folder, options, list, host.
 struct Scenario {
     testsupport::TempDir dir;
@@ -27,6 +32,7 @@ struct Scenario {
     StopEvent stop;
     bool single = false;
     int row = 0;
+    int threads = 0;  // rendering threads for each file; 0: one per core
 
     // BMP backgrounds at 50 dpi (the quickest), one file per page, no folder opened.
     Scenario();

@@ -1,9 +1,11 @@
-// The list's operations: answers for cells out of range, and the header box kept in step
-// with the row boxes.
+// The list's operations: answers for cells out of range, the header box kept in step with
+// the row boxes, and cell tooltips.
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <functional>
 
@@ -95,7 +97,8 @@ TEST_F(FileListTest, CellOperationsOnGoodCells) {
     EXPECT_EQ(list->GetButtonCaption(2, kResult), "Open Result");
     EXPECT_EQ(list->listModel().cell(1, 0)->textColor, QColor(Qt::red));
     EXPECT_EQ(list->listModel().cell(1, 0)->backgroundColor, QColor(Qt::yellow));
-    EXPECT_EQ(list->listModel().cell(1, 1)->backgroundColor, list->palette().color(QPalette::Base));
+    EXPECT_FALSE(list->listModel().cell(1, 1)->backgroundColor.has_value())
+        << "the other cells follow the list's colours";
 
     EXPECT_TRUE(list->RemoveRow(1));
     EXPECT_EQ(list->GetButtonCaption(1, kResult), "Open Result");
@@ -182,24 +185,69 @@ TEST_F(FileListTest, HeaderPressReleasedOffTheBoxTogglesNothing) {
     EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
 }
 
-TEST_F(FileListTest, TooltipsNameTheCellAndStopAt79Characters) {
+// The tooltip on show now as plain text, without the line breaks it was laid out in; empty
+// when none shows.
+QString shownToolTip() {
+    if (!QToolTip::isVisible()) {
+        return {};
+    }
+    QTextDocument document;
+    document.setHtml(QToolTip::text());
+    return document.toPlainText().remove(QLatin1Char('\n'));
+}
+
+QWidget* toolTipWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(FileListTest, TooltipsShowTheWholeTextAndNothingForSpaces) {
     addRows(2);
-    const QString longName = QString(100, QLatin1Char('n'));
-    list->SetCellToolTip(1, kName, longName);
-    const int toolId = list->OnToolHitTest(cellCentre(1, kName));
-    EXPECT_EQ(toolId, 1 * 1000 + kName + 1);
-    EXPECT_EQ(list->GetToolTipText(toolId), longName.left(79));
     const QPoint at = cellCentre(1, kName);
-    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &help);
-    EXPECT_EQ(QToolTip::text(), longName.left(79));
-    EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kPages))), "12");
-    EXPECT_EQ(list->GetToolTipText(list->OnToolHitTest(cellCentre(0, kResult))), "")
-        << "an empty tooltip text shows nothing";
+    const int toolId = list->OnToolHitTest(at);
+    EXPECT_EQ(toolId, 1 * 1000 + kName + 1);
     EXPECT_EQ(
         list->OnToolHitTest(QPoint(list->viewport()->width() - 2, list->viewport()->height() - 2)),
         -1)
         << "below the rows";
+
+    struct Case {
+        const char* name;
+        QString text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"empty", QString(), false},
+        {"one space", QStringLiteral(" "), false},
+        {"spaces and a tab", QStringLiteral("   \t "), false},
+        {"100 characters", QString(100, QLatin1Char('n')), true},
+        {"a name wider than the screen", QString(296, QLatin1Char('w')) + ".pdf", true},
+        {"markup and double spaces", QStringLiteral("<b>bold</b>  &amp; <i>x.pdf"), true},
+        {"words over several lines",
+         QStringLiteral("a long file name with many words in it ").repeated(8) + ".pdf", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        list->SetCellToolTip(1, kName, test.text);
+        EXPECT_EQ(list->GetToolTipText(toolId), test.shown ? test.text : QString());
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible(), test.shown);
+        if (!test.shown) {
+            continue;
+        }
+        EXPECT_EQ(shownToolTip(), test.text);
+        const QWidget* tip = toolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        const QRect screen = list->screen()->availableGeometry();
+        EXPECT_LE(tip->width(), screen.width()) << "every line fits on the screen";
+    }
 }
 
 }  // namespace
