@@ -65,8 +65,9 @@ TEST_F(PackageTest, NamesItselfAndComputesItsDependencies) {
     EXPECT_EQ(field("Architecture"), Trimmed(RunCommand({"dpkg", "--print-architecture"}).out));
     const std::string depends = field("Depends");
     // What the programs link, found by dpkg-shlibdeps, each with a version from its symbols.
-    for (const char* library : {"libc6 (", "libstdc++6 (", "libpoppler126 (", "libjpeg62-turbo (",
-                                "libpng16-16 (", "libgif7 (", "libqt6widgets6 (", "libqt6core6 ("})
+    for (const char* library :
+         {"libc6 (", "libstdc++6 (", "libpoppler126 (", "libjpeg62-turbo (", "libpng16-16 (",
+          "libgif7 (", "libdeflate0 (", "libqt6widgets6 (", "libqt6core6 ("})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
     // Qt's SVG plugins, loaded at run time; not poppler-data, whose maps the package ships.
     EXPECT_NE(depends.find("libqt6svg6"), std::string::npos) << depends;

@@ -25,7 +25,8 @@ using testsupport::writeFile;
 constexpr const char* kReadmeCommand =
     "parallel -0 --arg-file files.lst -n 100 --sshloginfile hosts.txt \\\n"
     "  --joblog convert.joblog --resume-failed \\\n"
-    "  vexo-pdf2html -q --no-settings --save-to source --report /srv/reports/{#}.jsonl {} \\\n"
+    "  vexo-pdf2html -q --no-settings --save-to source --threads 1 \\\n"
+    "  --report /srv/reports/{#}.jsonl {} \\\n"
     "  >> written.lst\n";
 
 bool writePdf(const std::string& path, const std::string& word) {
