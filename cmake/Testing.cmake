@@ -1,11 +1,20 @@
-# vexo_add_gtest(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable with the project's test main, registered with ctest test by test.
+# vexo_add_gtest(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [SUITES Suite1 Suite2])
+# One GoogleTest executable with the project's test main, registered with ctest test by test;
+# with SUITES, one ctest test per suite instead, for suites that share a costly set-up
+# (named <name>.<Suite>).
 include(GoogleTest)
 function(vexo_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SUITES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vexo_testmain GTest::gtest GTest::gmock)
   vexo_needs_unicode_data(${name})
+  if(ARG_SUITES)
+    foreach(suite ${ARG_SUITES})
+      add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.*
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endforeach()
+    return()
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)

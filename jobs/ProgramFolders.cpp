@@ -33,7 +33,10 @@ bool makeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-std::string programFolder() {
+// Where an installed program's data lies, from its install prefix.
+constexpr std::string_view kInstalledDataFolder = "share/vexo-pdf-to-html/";
+
+std::string executableFolder() {
     std::string path(4096, '\0');
     ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return "./";
@@ -74,9 +77,18 @@ std::string xdgDocumentsFolder(const std::string& home) {
 
 }  // namespace
 
+std::string ProgramFolderFor(const std::string& executableFolder) {
+    std::string folder = executableFolder;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || folder.substr(slash + 1) != "bin") return executableFolder;
+    const std::string installed = folder.substr(0, slash + 1) + std::string(kInstalledDataFolder);
+    return isFolder(installed) ? installed : executableFolder;
+}
+
 ProgramFolders SetUpProgramFolders() {
     ProgramFolders folders;
-    folders.programFolder = programFolder();
+    folders.programFolder = ProgramFolderFor(executableFolder());
     std::string base = configFolder();
     if (base.empty()) base = folders.programFolder;
     std::string vendor = withSlash(base) + "VexoPDF/";

@@ -18,6 +18,10 @@ packages=(
   nlohmann-json3-dev
   # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
   locales chromium
+  # The manual page, made from --help; the Debian package (CPack runs dpkg-shlibdeps, which
+  # needs file); checks of the desktop entry and AppStream metadata; GNU parallel for the
+  # scale-out test.
+  help2man dpkg-dev file desktop-file-utils appstream parallel
 )
 for option in "$@"; do
   case "$option" in

@@ -96,6 +96,27 @@ TEST_F(SettingsFileTest, FoldersAreSetUpBelowTheConfigFolder) {
     EXPECT_TRUE(fileExists(folders.programFolder + "jobs_tests"));
 }
 
+TEST(ProgramFolders, AnInstalledProgramFindsItsDataBelowThePrefix) {
+    TempDir dir;
+    for (const char* folder :
+         {"usr/", "usr/bin/", "usr/share/", "usr/share/vexo-pdf-to-html/", "build/", "build/bin/",
+          "tools/", "tools/share/", "tools/share/vexo-pdf-to-html/", "opt/", "opt/bin/"})
+        ::mkdir(dir.file(folder).c_str(), 0700);
+    struct Case {
+        std::string executableFolder;
+        std::string programFolder;
+    };
+    const Case cases[] = {
+        {dir.file("usr/bin/"), dir.file("usr/share/vexo-pdf-to-html/")},
+        {dir.file("build/bin/"), dir.file("build/bin/")},  // a build tree: data beside it
+        {dir.file("opt/bin/"), dir.file("opt/bin/")},      // installed without its data
+        {dir.file("tools/"), dir.file("tools/")},          // not a bin folder
+        {"./", "./"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramFolderFor(c.executableFolder), c.programFolder) << c.executableFolder;
+}
+
 TEST_F(SettingsFileTest, DefaultsWithoutAFile) {
     ConversionOptions options = LoadConversionOptions(folders);
     ConversionOptions defaults;
