@@ -1,5 +1,7 @@
 #include "jobs/ConversionWorker.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -12,10 +14,18 @@
 
 namespace vexo {
 
+int UsableCores() {
+    // The cores this process may run on: a cpuset of a batch system or taskset counts, not
+    // every core of the machine.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int ThreadsPerFile(int asked, int files) {
     if (asked > 0) return asked;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::max(cores, 1) / std::max(files, 1));
+    return std::max(1, UsableCores() / std::max(files, 1));
 }
 
 namespace {

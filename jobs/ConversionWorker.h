@@ -24,9 +24,12 @@ struct WorkerContext {
     int threads = 0;  // rendering threads for each file; 0: one per core
 };
 
+// The cores this process may run on (its CPU affinity), at least one.
+int UsableCores();
+
 // Threads for each of `files` files converted at once: `asked` when given, otherwise the
-// cores shared out so that all files together keep no more threads busy than there are
-// cores (at least one each).
+// usable cores shared out so that all files together keep no more threads busy than there
+// are cores (at least one each).
 int ThreadsPerFile(int asked, int files = 1);
 
 enum class FileOutcome {

@@ -88,7 +88,8 @@ std::string ProgramFolderFor(const std::string& executableFolder) {
 
 ProgramFolders SetUpProgramFolders() {
     ProgramFolders folders;
-    folders.programFolder = ProgramFolderFor(executableFolder());
+    folders.executableFolder = executableFolder();
+    folders.programFolder = ProgramFolderFor(folders.executableFolder);
     std::string base = configFolder();
     if (base.empty()) base = folders.programFolder;
     std::string vendor = withSlash(base) + "VexoPDF/";

@@ -12,6 +12,7 @@ struct ProgramFolders {
     std::string dataFolder;      // <config>/VexoPDF/Vexo PDF to Html/
     std::string settingsPath;    // dataFolder + "Settings.ini"
     std::string cmapConfigPath;  // dataFolder + "CMapConfig.ini"
+    std::string executableFolder;  // the running executable's folder, ending with '/'
 };
 
 // Finds the program folder (from /proc/self/exe, see ProgramFolderFor) and the data folder

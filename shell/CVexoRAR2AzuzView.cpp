@@ -54,6 +54,9 @@ CVexoRAR2AzuzView::CVexoRAR2AzuzView(ViewContext context, QWidget* parent)
     list_->SetEndLabelEditHook([](int, int, const std::optional<QString>&) { return true; });
     list_->viewport()->installEventFilter(this);
     createColumns();
+    addTimer_.setSingleShot(true);
+    addTimer_.setInterval(0);
+    connect(&addTimer_, &QTimer::timeout, this, &CVexoRAR2AzuzView::addCheckedFiles);
 
     connect(list_, &CXListCtrl::buttonClicked, this,
             [this](int row, int column, int) { onButtonClicked(row, column); });
@@ -96,7 +99,7 @@ void CVexoRAR2AzuzView::fileChecked(std::uint64_t ticket, const JobFileCheck& ch
     for (PendingFile& file : pending_) {
         if (file.ticket != ticket) continue;
         file.check = check;
-        addCheckedFiles();
+        if (!addTimer_.isActive()) addTimer_.start();
         return;
     }
 }
@@ -110,8 +113,7 @@ void CVexoRAR2AzuzView::addCheckedFiles() {
     bool added = false;
     while (!pending_.empty() && pending_.front().check) {
         if (slice.elapsed() >= kAddSliceMs) {
-            QMetaObject::invokeMethod(this, &CVexoRAR2AzuzView::addCheckedFiles,
-                                      Qt::QueuedConnection);
+            addTimer_.start();
             break;
         }
         const PendingFile file = std::move(pending_.front());

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -108,6 +109,9 @@ class CVexoRAR2AzuzView : public JobView {
     std::unique_ptr<JobFileChecker> checker_;
     std::deque<PendingFile> pending_;
     std::uint64_t nextTicket_ = 1;
+    // Fills rows from the checked files a slice at a time; a timer, so that the window's
+    // other timers and input get their turn between slices.
+    QTimer addTimer_;
     bool addingRows_ = false;
     bool runInProgress_ = false;
 };

@@ -101,12 +101,12 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     ShellSession session;
 
     // The main window with the stored look and the file list, then shown and painted. Each
-    // file of a run is converted by the converter program beside this one, in child mode.
+    // file of a run is converted by the converter program beside this one (in the same bin
+    // folder when installed, where the data folder is elsewhere), in child mode.
     const std::string& programFolder = session.folders().programFolder;
-    auto* view =
-        new CVexoRAR2AzuzView({session.options(),
-                               programFolder,
-                               {programFolder + "vexo-pdf2html", DocumentsFolder(programFolder)}});
+    const std::string converter = session.folders().executableFolder + "vexo-pdf2html";
+    auto* view = new CVexoRAR2AzuzView(
+        {session.options(), programFolder, {converter, DocumentsFolder(programFolder)}});
     MainWindow window(
         {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,

@@ -10,6 +10,7 @@
 //    vexo-pdf2html) against vexo-pdf2html on a copy of the same document, both with the
 //    default options: pages per second, and the window process's resident memory across
 //    the run.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,9 @@ double runConverter(const std::string& converter, const std::string& pdf) {
     const auto started = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The paths it writes go to standard output; only the figures are wanted here.
+        const int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
         execl(converter.c_str(), converter.c_str(), "-q", "--no-settings", pdf.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
     auto* view = new vexo::CVexoRAR2AzuzView(
         {session.options(),
          programFolder,
-         {programFolder + "vexo-pdf2html", vexo::DocumentsFolder(programFolder)}});
+         {session.folders().executableFolder + "vexo-pdf2html",
+          vexo::DocumentsFolder(programFolder)}});
     vexo::MainWindow window(
         {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     window.resize(1000, 700);
@@ -183,7 +188,7 @@ int main(int argc, char** argv) {
     const double runBlockedMs = watch.stop();
     sampler.stop();
     memory.push_back(residentKb());
-    const double converterMs = runConverter(programFolder + "vexo-pdf2html", forConverter);
+    const double converterMs = runConverter(session.folders().executableFolder + "vexo-pdf2html", forConverter);
     if (converterMs < 0 || !std::filesystem::exists(home.path() + "window/doc/doc-1.html")) {
         std::fprintf(stderr, "a conversion failed\n");
         return 1;
@@ -198,6 +203,7 @@ int main(int argc, char** argv) {
         "the end\n",
         memory.front() / 1024.0, *std::max_element(memory.begin(), memory.end()) / 1024.0,
         memory.back() / 1024.0);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The conversion worker end to end on small generated PDFs, with a recording host and an
 // in-memory job list.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -439,7 +440,7 @@ TEST(WorkerThreads, OneAndManyThreadsWriteTheSameBytes) {
 
 // Files converted at once share the cores; a thread count asked for is kept.
 TEST(WorkerThreads, FilesAtOnceShareTheCores) {
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     EXPECT_EQ(ThreadsPerFile(0), cores);
     for (int files = 1; files <= 2 * cores; ++files) {
         const int threads = ThreadsPerFile(0, files);
@@ -449,6 +450,23 @@ TEST(WorkerThreads, FilesAtOnceShareTheCores) {
         }
     }
     EXPECT_EQ(ThreadsPerFile(5, 4), 5);
+}
+
+// A process held to one core (taskset, a batch system's cpuset) runs one thread a file.
+TEST(WorkerThreads, OnlyTheCoresThisProcessMayUseCount) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int usable = UsableCores();
+    const int threads = ThreadsPerFile(0, 1);
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(usable, 1);
+    EXPECT_EQ(threads, 1);
 }
 
 // Progress comes stage after stage with the pages in order, whatever the threads do.
