@@ -33,6 +33,7 @@
 #include "shell/CVexoRAR2AzuzView.h"
 #include "shell/MainWindow.h"
 #include "shell/ShellSession.h"
+#include "widgets/CXListCtrl.h"
 
 namespace {
 
