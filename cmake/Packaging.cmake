@@ -3,6 +3,8 @@
 # Installed, the programs are in /usr/bin and their data in /usr/share/vexo-pdf-to-html/.
 set(CPACK_PACKAGE_NAME vexo-pdf-to-html)
 set(CPACK_PACKAGE_VENDOR VexoPDF)
+# All four parts of the product's version (CPack would keep only the first three).
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VexoPDF <support@vexopdf.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert PDF documents into HTML pages")
 set(CPACK_PACKAGE_DESCRIPTION
