@@ -22,18 +22,6 @@ std::string ChildFailureText(const FileEnd& end, int timeoutSeconds) {
     return end.sourcePath + ":\n" + reason;
 }
 
-bool IsFailure(FileEndKind kind) {
-    switch (kind) {
-        case FileEndKind::Failed:
-        case FileEndKind::Crashed:
-        case FileEndKind::TimedOut:
-        case FileEndKind::CouldNotStart:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 ChildProcessRun::ChildProcessRun(const WindowRunSettings& settings,
@@ -164,18 +152,6 @@ void ChildProcessRun::finished(int) {
 
 void ChildProcessRun::fileEnded(int, const FileEnd& end) {
     ends_.push_back(end);
-    if (IsFailure(end.kind)) ++failedFiles_;
-    switch (end.kind) {
-        case FileEndKind::PageRangeMisfit:
-            runEnded_ = true;
-            break;
-        case FileEndKind::NotStarted:
-        case FileEndKind::EndedAtOnce:
-            leftOut_ = true;
-            break;
-        default:
-            break;
-    }
     std::string failure = ChildFailureText(end, settings_.timeoutSeconds);
     if (!failure.empty() && end.kind != FileEndKind::EndedAtOnce)
         queueMessage(std::move(failure), -1);
@@ -206,10 +182,20 @@ void ChildProcessRun::endIfDone() {
     if (ended_ || !batch_ || !batch_->done() || showingMessage_ || !messages_.empty()) return;
     ended_ = true;
     // A batch run that went through every file ends as the worker's does: the number of
-    // files that failed, when a run of several had any, then "Convert Finished.".
-    if (!isSingleJob() && !runEnded_ && !leftOut_ && fileCount_ > 0) {
-        if (fileCount_ >= 2 && failedFiles_ > 0)
-            host_.messageBox(FormatText(kFilesFailedSummary, failedFiles_, fileCount_));
+    // files that failed, when a run of several had any, then "Convert Finished.". Not when
+    // the page-range message ended the run, or a file was left out or ended at once.
+    const auto endings = [this](auto... kinds) {
+        return std::count_if(ends_.begin(), ends_.end(),
+                             [=](const FileEnd& end) { return ((end.kind == kinds) || ...); });
+    };
+    const bool wentThroughAll = endings(FileEndKind::PageRangeMisfit, FileEndKind::NotStarted,
+                                        FileEndKind::EndedAtOnce) == 0;
+    if (!isSingleJob() && wentThroughAll && fileCount_ > 0) {
+        const int failed = static_cast<int>(endings(FileEndKind::Failed, FileEndKind::Crashed,
+                                                    FileEndKind::TimedOut,
+                                                    FileEndKind::CouldNotStart));
+        if (fileCount_ >= 2 && failed > 0)
+            host_.messageBox(FormatText(kFilesFailedSummary, failed, fileCount_));
         host_.finish();
     }
     deadline_.stop();

@@ -89,9 +89,6 @@ class ChildProcessRun : public QObject, private BatchListener {
     bool showingMessage_ = false;
     std::vector<FileEnd> ends_;
     int fileCount_ = 0;
-    int failedFiles_ = 0;
-    bool leftOut_ = false;   // a file was not started, or ended at once
-    bool runEnded_ = false;  // the page-range message ended the run
     bool stopping_ = false;
     bool ended_ = false;
 };

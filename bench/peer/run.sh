@@ -10,20 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-./scripts/install-deps.sh --bench
-
 runs=${1:-3}
 long_runs=${2:-$runs}
-build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
-  -DVEXO_BUILD_GUI=OFF > /dev/null
-cmake --build "$build" -j2 --target vexo-pdf2html bench_make_document > /dev/null
-cli="$PWD/$build/bin/vexo-pdf2html"
-make="$PWD/$build/bin/bench_make_document"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"  # no saved settings: the defaults apply
+source bench/common/converter-bench.sh
 
 docs=/usr/share/doc/texlive-doc/latex
 manuals=("$docs/base/usrguide.pdf" "$docs/base/clsguide.pdf" "$docs/base/fntguide.pdf"
