@@ -14,6 +14,7 @@
 #include "jobs/CoreSetup.h"
 #include "jobs/DocumentInfo.h"
 #include "jobs/FormatText.h"
+#include "jobs/JobFileCheck.h"
 #include "jobs/JobFolder.h"
 #include "jobs/PageRange.h"
 #include "jobs/ProgramFolders.h"
@@ -79,12 +80,8 @@ class FileConversion {
     FileOutcome convertDocument(const std::string& outputPrefix) {
         EnsureDefaultCoreSettings(context_.folders.programFolder);
         auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));
-        if (!document->isOk()) {
-            context_.host.messageBox(kNotValidPdf);
-            return FileOutcome::Skipped;
-        }
-        if (!document->okToCopy()) {
-            context_.host.messageBox(kCopyNotAllowed);
+        if (const char* refusal = DocumentRefusal(*document)) {
+            context_.host.messageBox(refusal);
             return FileOutcome::Skipped;
         }
 

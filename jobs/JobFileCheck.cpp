@@ -27,6 +27,12 @@ long long FileSize(const std::string& path) {
 
 }  // namespace
 
+const char* DocumentRefusal(PDFDoc& document) {
+    if (!document.isOk()) return kNotValidPdf;
+    if (!document.okToCopy()) return kCopyNotAllowed;
+    return nullptr;
+}
+
 JobFileCheck CheckJobFile(const std::string& path, const std::string& programFolder) {
     JobFileCheck check;
     struct stat info {};
@@ -37,13 +43,8 @@ JobFileCheck CheckJobFile(const std::string& path, const std::string& programFol
 
     EnsureDefaultCoreSettings(programFolder);
     const auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(path));
-    if (!document->isOk()) {
-        check.message = kNotValidPdf;
-    } else if (!document->okToCopy()) {
-        check.message = kCopyNotAllowed;
-    } else {
-        check.pageCount = document->getNumPages();
-    }
+    check.message = DocumentRefusal(*document);
+    if (!check.message) check.pageCount = document->getNumPages();
     return check;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class PDFDoc;
+
 namespace vexo {
 
 struct JobFileCheck {
@@ -13,6 +15,10 @@ struct JobFileCheck {
     int pageCount = 0;              // 0 when the core cannot use the document
     const char* message = nullptr;  // kNotValidPdf, kCopyNotAllowed, or null when usable
 };
+
+// Why the core's document cannot be converted: kNotValidPdf, kCopyNotAllowed, or null when
+// it can. The list's check and the conversion refuse by this one rule.
+const char* DocumentRefusal(PDFDoc& document);
 
 // Opens the document with the PDF core, without passwords, and closes it again. Uses the
 // core's default settings (installed when the core has none); one thread at a time.
