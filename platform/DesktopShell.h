@@ -1,11 +1,14 @@
-// Opens a folder or address with the desktop's own program (xdg-open), detached.
+// Opens a folder with the desktop's own program (xdg-open), detached.
 #pragma once
 
 #include <string>
 
 namespace vexo {
 
-// Starts the opener and returns at once; failures are ignored.
-void OpenWithDesktopShell(const std::string& target);
+// The path made absolute against the current folder; empty when that folder is unknown.
+std::string AbsolutePathForOpener(const std::string& path);
+
+// Starts the opener on the folder or file at path and returns at once; failures are ignored.
+void OpenWithDesktopShell(const std::string& path);
 
 }  // namespace vexo

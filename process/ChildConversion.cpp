@@ -161,6 +161,7 @@ int RunChildMode(const BeforeConversionHook& hook) {
     ParentLink parent(fd);
     const std::optional<ChildJob> job = DecodeJob(parent.receive());
     if (!job) return 2;
+    LimitChildMemory(job->memoryLimitMb);
 
     const ProgramFolders folders = SetUpProgramFolders();
     const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options,

@@ -20,8 +20,8 @@ void FileListTest::TearDown() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-void FileListTest::restartWithTimeout(int timeoutSeconds) {
-    startWindowWithFileList(timeoutSeconds);
+void FileListTest::restartWithTimeout(int timeoutSeconds, int memoryLimitMb) {
+    startWindowWithFileList(timeoutSeconds, memoryLimitMb);
     setQuickOptions();
 }
 
