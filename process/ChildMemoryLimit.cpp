@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -15,6 +17,68 @@
 // Present when the program is built with a sanitizer, whose runtime reports a failed
 // allocation itself and then ends the process.
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXO_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXO_OWN_ALLOCATOR 1
+#endif
+#endif
+
+namespace {
+
+// Set once the limit is in force; then every allocation the C library refuses is noted.
+std::atomic<bool> gWatchingAllocations{false};
+std::atomic<bool> gAllocationRefused{false};
+
+}  // namespace
+
+#ifndef VEXO_OWN_ALLOCATOR
+namespace {
+
+void* Noted(void* block, bool asked) {
+    if (!block && asked && gWatchingAllocations.load(std::memory_order_relaxed))
+        gAllocationRefused.store(true, std::memory_order_relaxed);
+    return block;
+}
+
+}  // namespace
+
+// The C library's allocation functions, wrapped in the converter program so that every
+// library's refused allocation is seen, including those whose caller goes on without the
+// memory (a decoder that leaves an image out). They hand over to the C library's own
+// allocator unchanged. (A sanitizer's runtime has its own allocator, which ends the process
+// on a refusal; see OnSanitizerDeath.)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept { return Noted(__libc_malloc(size), size != 0); }
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    return Noted(__libc_calloc(count, size), count != 0 && size != 0);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+    return Noted(__libc_realloc(block, size), size != 0);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    return Noted(__libc_memalign(alignment, size), size != 0);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** result, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* block = memalign(alignment, size);
+    if (!block && size != 0) return ENOMEM;
+    *result = block;
+    return 0;
+}
+}
+#endif
 
 namespace vexo {
 
@@ -83,14 +147,6 @@ void OnSanitizerDeath() {
 
 }  // namespace
 
-int DefaultMemoryLimitMb(int childrenAtOnce) {
-    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return kDefaultMemoryLimitCapMb;
-    const long long machineMb = static_cast<long long>(pages) * pageSize / kMegabyte;
-    const long long share = machineMb / std::max(1, childrenAtOnce);
-    return static_cast<int>(std::clamp<long long>(share, 1, kDefaultMemoryLimitCapMb));
-}
-
 bool LimitChildMemory(int limitMb) {
     if (limitMb <= 0) return false;
     // RLIMIT_DATA, not RLIMIT_AS: the address space also counts what is only reserved and
@@ -111,6 +167,7 @@ bool LimitChildMemory(int limitMb) {
     gLimitBytes = static_cast<long long>(limit.rlim_cur);
     gAllowanceBytes = std::max(0LL, gLimitBytes - now);
     gLimitSet = 1;
+    gWatchingAllocations.store(true);
 
     std::set_new_handler(OnNewFailed);
     struct sigaction action {};
@@ -120,5 +177,7 @@ bool LimitChildMemory(int limitMb) {
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(OnSanitizerDeath);
     return true;
 }
+
+bool ChildMemoryWasRefused() { return gAllocationRefused.load(); }
 
 }  // namespace vexo
