@@ -8,6 +8,9 @@
 
 namespace vexo {
 
+namespace {
+
+// The path made absolute against the current folder; empty when that folder is unknown.
 std::string AbsolutePathForOpener(const std::string& path) {
     if (path.empty()) return {};
     if (path[0] == '/') return path;
@@ -17,6 +20,8 @@ std::string AbsolutePathForOpener(const std::string& path) {
     if (absolute.back() != '/') absolute += '/';
     return absolute + path;
 }
+
+}  // namespace
 
 void OpenWithDesktopShell(const std::string& path) {
     // The opener reads an argument that starts with "-" as an option: it gets absolute

@@ -5,10 +5,8 @@
 
 namespace vexo {
 
-// The path made absolute against the current folder; empty when that folder is unknown.
-std::string AbsolutePathForOpener(const std::string& path);
-
-// Starts the opener on the folder or file at path and returns at once; failures are ignored.
+// Starts the opener on the folder or file at path, made absolute (an argument that begins
+// with "-" would read as an option), and returns at once; failures are ignored.
 void OpenWithDesktopShell(const std::string& path);
 
 }  // namespace vexo
