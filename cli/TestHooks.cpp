@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "jobs/SourcePath.h"
+#include "jobs/worker/SourcePath.h"
 #include "platform/ConversionHost.h"
 #include "platform/ReplacingFile.h"
 
