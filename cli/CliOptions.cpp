@@ -92,7 +92,7 @@ Apply SetNumber(int CliOptions::*field, int low, int high) {
 }
 
 const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionSpec> kOptions = {
         {"output-dir", 'o', "DIR", "make the job folders in DIR, created when missing",
          [](const std::string& v, CliOptions& o, std::string&) {
              if (v.empty()) return false;
@@ -166,7 +166,7 @@ const std::vector<OptionSpec>& Options() {
         {"help", 'h', nullptr, "show this help", SetFlag(&CliOptions::help)},
         {"version", 0, nullptr, "show the version", SetFlag(&CliOptions::version)},
     };
-    return options;
+    return kOptions;
 }
 
 const OptionSpec* FindOption(const std::string& name, bool isLong) {
