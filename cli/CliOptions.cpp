@@ -8,6 +8,7 @@
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/OptionValues.h"
+#include "process/ChildMessages.h"
 
 namespace vexo {
 
@@ -145,7 +146,7 @@ const std::vector<OptionSpec>& Options() {
         {"threads", 0, "N",
          "threads for each file (default: the cores shared out among the files converted at "
          "once)",
-         SetNumber(&CliOptions::threads, 1, 256)},
+         SetNumber(&CliOptions::threads, 1, kMaxFileThreads)},
         {"timeout", 0, "SECONDS",
          "give up on a file that shows no progress for this long (default 300; 0 waits "
          "forever)",

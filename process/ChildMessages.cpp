@@ -66,7 +66,7 @@ std::optional<ChildJob> DecodeJob(const ProtocolRecord& record) {
         if (!value) return std::nullopt;
         job.options.*member = *value;
     }
-    const auto threads = ParseInt(f[next], 0, 256);
+    const auto threads = ParseInt(f[next], 0, kMaxFileThreads);
     if (!threads) return std::nullopt;
     job.threads = *threads;
     return job;
