@@ -9,6 +9,7 @@
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/OptionValues.h"
 #include "process/ChildMemoryLimit.h"
+#include "process/ChildMessages.h"
 
 namespace vexo {
 
@@ -93,7 +94,7 @@ Apply SetNumber(int CliOptions::*field, int low, int high) {
 }
 
 const std::vector<OptionSpec>& Options() {
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionSpec> kOptions = {
         {"output-dir", 'o', "DIR", "make the job folders in DIR, created when missing",
          [](const std::string& v, CliOptions& o, std::string&) {
              if (v.empty()) return false;
@@ -146,7 +147,7 @@ const std::vector<OptionSpec>& Options() {
         {"threads", 0, "N",
          "threads for each file (default: the cores shared out among the files converted at "
          "once)",
-         SetNumber(&CliOptions::threads, 1, 256)},
+         SetNumber(&CliOptions::threads, 1, kMaxFileThreads)},
         {"timeout", 0, "SECONDS",
          "give up on a file that shows no progress for this long (default 300; 0 waits "
          "forever)",
@@ -177,7 +178,7 @@ const std::vector<OptionSpec>& Options() {
         {"help", 'h', nullptr, "show this help", SetFlag(&CliOptions::help)},
         {"version", 0, nullptr, "show the version", SetFlag(&CliOptions::version)},
     };
-    return options;
+    return kOptions;
 }
 
 const OptionSpec* FindOption(const std::string& name, bool isLong) {

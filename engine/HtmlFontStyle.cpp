@@ -19,7 +19,7 @@ struct StandardFont {
 };
 
 // Thirteen of the fourteen standard PDF fonts; the row number is the family index.
-const std::array<StandardFont, HtmlFontStyle::otherFamilyIndex> standardFonts = {{
+const std::array<StandardFont, HtmlFontStyle::kOtherFamilyIndex> kStandardFonts = {{
     {"Courier", "Courier"},
     {"Courier-Bold", "Courier"},
     {"Courier-BoldOblique", "Courier"},
@@ -61,14 +61,14 @@ HtmlFontStyle::HtmlFontStyle(const std::optional<std::string>& fontName, int siz
     bold_ = lowered.find("bold") != std::string::npos;
     italic_ = lowered.find("italic") != std::string::npos;
     oblique_ = lowered.find("oblique") != std::string::npos;
-    auto row = std::find_if(standardFonts.begin(), standardFonts.end(),
+    auto row = std::find_if(kStandardFonts.begin(), kStandardFonts.end(),
                             [&](const StandardFont& font) { return font.name == *fontName; });
-    familyIndex_ = static_cast<int>(row - standardFonts.begin());
+    familyIndex_ = static_cast<int>(row - kStandardFonts.begin());
 }
 
 const std::string& HtmlFontStyle::familyName() const {
-    if (familyIndex_ >= 0 && familyIndex_ < otherFamilyIndex)
-        return standardFonts[static_cast<std::size_t>(familyIndex_)].family;
+    if (familyIndex_ >= 0 && familyIndex_ < kOtherFamilyIndex)
+        return kStandardFonts[static_cast<std::size_t>(familyIndex_)].family;
     return htmlDeviceSettings().defaultFamily;
 }
 

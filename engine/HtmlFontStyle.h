@@ -13,7 +13,7 @@ namespace vexo {
 class HtmlFontStyle {
   public:
     // The row of the standard font table for names outside it.
-    static constexpr int otherFamilyIndex = 13;
+    static constexpr int kOtherFamilyIndex = 13;
 
     // size is one more than the CSS size; colour is the core's fill colour.
     HtmlFontStyle(const std::optional<std::string>& fontName, int size, double letterSpacing,
@@ -44,7 +44,7 @@ class HtmlFontStyle {
   private:
     int size_;
     double letterSpacing_;
-    int familyIndex_ = otherFamilyIndex;
+    int familyIndex_ = kOtherFamilyIndex;
     bool bold_ = false;
     bool italic_ = false;
     bool oblique_ = false;

@@ -8,17 +8,17 @@ namespace vexo {
 
 namespace htmlmarkup {
 
-inline constexpr std::string_view transitionalDoctype =
+inline constexpr std::string_view kTransitionalDoctype =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">";
 
-inline constexpr std::string_view framesetDoctype =
+inline constexpr std::string_view kFramesetDoctype =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"\n"
     "\"http://www.w3.org/TR/html4/frameset.dtd\">";
 
-inline constexpr std::string_view bodyStart =
+inline constexpr std::string_view kBodyStart =
     "<BODY bgcolor=\"#A0A0A0\" vlink=\"blue\" link=\"blue\">\n";
 
-inline constexpr std::string_view documentEnd = "</BODY>\n</HTML>\n";
+inline constexpr std::string_view kDocumentEnd = "</BODY>\n</HTML>\n";
 
 // The META element declaring the charset of the core's text encoding, with its line end.
 std::string contentTypeLine();

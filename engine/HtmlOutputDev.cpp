@@ -68,7 +68,7 @@ void HtmlOutputDev::writeFrameset(int firstPage) {
         return;
     }
     const std::string baseName = referenceBaseName(outputPrefix_);
-    std::string text(htmlmarkup::framesetDoctype);
+    std::string text(htmlmarkup::kFramesetDoctype);
     text += "\n<HTML>\n<HEAD>\n";
     text += documentHeadFields();
     text += "</HEAD>\n<FRAMESET cols=\"100,*\">\n<FRAME name=\"links\" src=\"";
@@ -89,7 +89,7 @@ bool HtmlOutputDev::openIndex() {
         indexFile_.reset();
         return false;
     }
-    std::string text(htmlmarkup::transitionalDoctype);
+    std::string text(htmlmarkup::kTransitionalDoctype);
     text += "<HTML>\n<HEAD>\n<TITLE></TITLE>\n</HEAD>\n<BODY>\n";
     indexFile_->write(text);
     return true;
@@ -102,11 +102,11 @@ bool HtmlOutputDev::openMainDocument() {
         mainFile_.reset();
         return false;
     }
-    std::string text(htmlmarkup::transitionalDoctype);
+    std::string text(htmlmarkup::kTransitionalDoctype);
     text += "\n<HTML>\n<HEAD>\n";
     text += documentHeadFields();
     text += "</HEAD>\n";
-    text += htmlmarkup::bodyStart;
+    text += htmlmarkup::kBodyStart;
     mainFile_->write(text);
     return true;
 }
@@ -188,7 +188,7 @@ void HtmlOutputDev::setFileWrittenCallback(std::function<void(const std::string&
 
 void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
     if (!file) return;
-    file->write(htmlmarkup::documentEnd);
+    file->write(htmlmarkup::kDocumentEnd);
     file->close();
     noteFailure(file->failure());
     if (!file->failure()) noteWritten(file->path());

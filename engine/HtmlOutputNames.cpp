@@ -21,7 +21,7 @@ std::string_view outputBaseName(std::string_view outputPrefix) {
 }
 
 std::string referenceBaseName(std::string_view outputPrefix) {
-    constexpr char hex[] = "0123456789ABCDEF";
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string encoded;
     for (char c : outputBaseName(outputPrefix)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -29,8 +29,8 @@ std::string referenceBaseName(std::string_view outputPrefix) {
             encoded += c;
         } else {
             encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0xF];
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0xF];
         }
     }
     return escapeMarkup(encoded);

@@ -34,14 +34,14 @@ std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page,
 
     HtmlFile file(pageFileName(outputPrefix_, pageNumber));
     if (!file.isOpen()) return file.failure();
-    std::string head(htmlmarkup::transitionalDoctype);
+    std::string head(htmlmarkup::kTransitionalDoctype);
     head += "\n<HTML>\n<HEAD>\n<TITLE>Page ";
     head += std::to_string(pageNumber);
     head += "</TITLE>\n\n";
     head += htmlmarkup::contentTypeLine();
     file.write(head);
     file.write(pageBody(page, boundedImageNumber, true));
-    file.write(htmlmarkup::documentEnd);
+    file.write(htmlmarkup::kDocumentEnd);
     file.close();
     return file.failure();
 }
@@ -62,7 +62,7 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
     // In page files the DIV and STYLE stand before the end of HEAD.
     if (inOwnFile) {
         out += "</HEAD>\n";
-        out += htmlmarkup::bodyStart;
+        out += htmlmarkup::kBodyStart;
     }
     out += "<IMG width=\"" + width + "\" height=\"" + height + "\" src=\"";
     out += backgroundImageName(referenceName_, imageNumber, imageExtension_);

@@ -12,9 +12,9 @@ using namespace vexo;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const FuzzEntry* const entry = FindFuzzEntry(VEXO_FUZZ_TARGET);
-    if (!entry) std::abort();
-    const std::string failure = entry->run(data, size);
+    static const FuzzEntry* const kEntry = FindFuzzEntry(VEXO_FUZZ_TARGET);
+    if (!kEntry) std::abort();
+    const std::string failure = kEntry->run(data, size);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: %s\n", VEXO_FUZZ_TARGET, failure.c_str());
         std::abort();

@@ -1,14 +1,18 @@
-// What the conversion worker asks of the program around it: the desktop window, the
-// command-line converter or a test.
+// What the conversion worker asks of the program around it.
 //
-// Threads: every call arrives on the worker's thread. In the desktop program each one
-// touches the window (status line, message box, busy indicator, dialog, desktop shell), so
-// its implementation carries the call over to the window's thread and waits there until it
-// is done: every call returns only once it has been carried out (messageBox only once the
-// user has dismissed the box), and the worker goes on only then. The window's thread never
-// waits for the worker; it learns that the run is over from the worker thread's ended
-// notice (WorkerThread), which comes whether or not finish() was called. The calls of one
-// run come one at a time, in the order the worker makes them.
+// Where the calls go: each file is converted in a child process (process/ChildMode), whose
+// host sends every call to the parent as a record of the child exchange; messageBox waits
+// there for the parent's answer. The parent replays the records on a host of its own: the
+// desktop program's run (shell/run/ChildProcessRun) calls the window's host
+// (WindowConversionHost) from the window's event loop, on the window's thread, whenever a
+// child's socket has data; it never waits for a child. Tests run the worker in their own
+// process with a recording host.
+//
+// Threads: the worker makes its calls one at a time, in order, on the thread it was called
+// on. messageBox returns once the message was dismissed (in a child: once the parent has
+// answered), and the worker goes on only then. A run that is stopped or ended by a message
+// does not call finish(); the window learns that a run is over from the run itself
+// (ChildProcessRun::ended), however it ended.
 #pragma once
 
 #include <string>

@@ -1,12 +1,11 @@
 // The list of conversion jobs as the worker sees it: source paths in row order, the checked
 // ones, each row's page range texts and its Result caption.
 //
-// Threads: CollectCheckedJobs is called on the window's thread by the progress dialog
-// before it starts the worker. Every other call arrives on the worker's thread while the run
-// lasts. In the desktop program the rows are the window's list, so each call is carried over
-// to the window's thread and returns only once it has been carried out there (a read with
-// its answer), like the calls of ConversionHost; the worker never touches the list itself.
-// The rows cannot change during a run: the progress dialog is modal.
+// Threads: every call comes on one thread. In the desktop program the rows are the window's
+// list (WindowJobList), read and marked on the window's thread only: the run
+// (shell/run/ChildProcessRun) collects the rows when it starts and sets a row's caption when
+// a child asks for it. A child process holds its one file in a list of its own. The rows
+// cannot change during a run: the progress dialog is modal.
 #pragma once
 
 #include <string>

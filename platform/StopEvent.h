@@ -1,5 +1,6 @@
-// A manual-reset stop signal shared by the user interface and the worker thread.
-// The worker only polls it (zero-timeout wait); it stays set until reset.
+// A manual-reset stop signal the worker polls between files and between re-encoded images;
+// it stays set until reset. In a child process nothing sets it: the child converts one file,
+// and a run is stopped by its parent, which starts no further child (ConversionBatch::stop).
 #pragma once
 
 #include <atomic>

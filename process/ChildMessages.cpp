@@ -67,7 +67,7 @@ std::optional<ChildJob> DecodeJob(const ProtocolRecord& record) {
         if (!value) return std::nullopt;
         job.options.*member = *value;
     }
-    const auto threads = ParseInt(f[next++], 0, 256);
+    const auto threads = ParseInt(f[next++], 0, kMaxFileThreads);
     const auto memoryLimit = ParseInt(f[next], 0, kMostMemoryLimitMb);
     if (!threads || !memoryLimit) return std::nullopt;
     job.threads = *threads;

@@ -24,9 +24,12 @@ struct ChildJob {
     // not fit the file is reported by the parent in its own words instead of the worker's.
     bool commandLine = false;
     ConversionOptions options;
-    int threads = 0;        // threads for the file; 0: all cores
+    int threads = 0;        // threads for the file, up to kMaxFileThreads; 0: all cores
     int memoryLimitMb = 0;  // megabytes beyond what the child holds as it starts; 0: no limit
 };
+
+// The most threads one file may be given.
+inline constexpr int kMaxFileThreads = 256;
 
 std::string EncodeJob(const ChildJob& job);
 std::optional<ChildJob> DecodeJob(const ProtocolRecord& record);

@@ -7,11 +7,11 @@ namespace vexo {
 namespace xcell {
 
 QRect checkBoxCellBox(const QRect& cell, bool textEmpty) {
-    constexpr int box = CXCheckbox::kBoxSize;
+    constexpr int kBox = CXCheckbox::kBoxSize;
     const int left =
-        textEmpty ? cell.left() + (cell.width() - box) / 2 - 1 : cell.left() + kCheckBoxIndent;
-    const int top = cell.top() + (cell.height() - box) / 2;
-    return QRect(left, top, box, box);
+        textEmpty ? cell.left() + (cell.width() - kBox) / 2 - 1 : cell.left() + kCheckBoxIndent;
+    const int top = cell.top() + (cell.height() - kBox) / 2;
+    return QRect(left, top, kBox, kBox);
 }
 
 ButtonPlacement placeButton(const QRect& cell, bool textEmpty, int buttonWidth) {

@@ -159,13 +159,13 @@ bool WriteGraphicsHeavyPdf(const std::string& path, int pages) {
 }
 
 bool WriteStyledTextPdf(const std::string& path, int pages) {
-    static const char* const words[] = {
+    static const char* const kStyledWords[] = {
         "lorem", "ipsum",   "dolor",   "sit",     "amet",   "consectetur", "adipiscing", "elit",
         "sed",   "do",      "tempor",  "magna",   "aliqua", "enim",        "minim",      "veniam",
         "quis",  "nostrud", "ullamco", "laboris", "nisi",   "aliquip",     "commodo",    "duis"};
-    static const char* const colours[] = {"0 0 0", "0.8 0 0", "0 0 0.6", "0.2 0.4 0.2",
-                                          "0.5 0.5 0.5"};
-    static const int sizes[] = {8, 9, 10, 11, 12};
+    static const char* const kColours[] = {"0 0 0", "0.8 0 0", "0 0 0.6", "0.2 0.4 0.2",
+                                           "0.5 0.5 0.5"};
+    static const int kFontSizes[] = {8, 9, 10, 11, 12};
     PdfWriter pdf;
     std::vector<std::string> fonts;
     for (const char* name :
@@ -179,11 +179,11 @@ bool WriteStyledTextPdf(const std::string& path, int pages) {
             int segments = 2 + static_cast<int>(random.next() % 2);
             for (int s = 0; s < segments; ++s) {
                 content += "/" + fonts[random.next() % 5] + " " +
-                           std::to_string(sizes[random.next() % 5]) + " Tf " +
-                           colours[random.next() % 5] + " rg (";
+                           std::to_string(kFontSizes[random.next() % 5]) + " Tf " +
+                           kColours[random.next() % 5] + " rg (";
                 int count = 3 + static_cast<int>(random.next() % 4);
                 for (int w = 0; w < count; ++w) {
-                    content += words[random.next() % 24];
+                    content += kStyledWords[random.next() % 24];
                     content += ' ';
                 }
                 content += ") Tj ";

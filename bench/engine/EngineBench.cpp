@@ -35,9 +35,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double displayDpi = 100;
+constexpr double kDisplayDpi = 100;
 
-const char* const modeNames[] = {"Frame", "HtmlByPage", "SingleDocument"};
+const char* const kModeNames[] = {"Frame", "HtmlByPage", "SingleDocument"};
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -58,7 +58,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
                              std::nullopt, "png", 1);
         device.setPageWrittenCallback([&](int) { written.push_back(Clock::now()); });
         if (!device.isReady()) return 1;
-        DisplayIntoHtmlDevice(doc, device, 1, pages, displayDpi);
+        DisplayIntoHtmlDevice(doc, device, 1, pages, kDisplayDpi);
         if (!device.finish().empty()) return 1;
     }
     Clock::time_point end = Clock::now();
@@ -74,7 +74,7 @@ int displayAll(const std::string& pdfPath, int mode, const std::string& outputPr
     std::printf(
         "%-15s %8.1f pages/s  (first half %8.1f, second half %8.1f)  %7.1f MB HTML  "
         "peak RSS %6.1f MB\n",
-        modeNames[mode], pages / seconds(end - start), half / firstHalf,
+        kModeNames[mode], pages / seconds(end - start), half / firstHalf,
         (pages - half) / secondHalf, bytes / 1e6, vexo::testsupport::peakMemoryKb() / 1024.0);
     return 0;
 }
@@ -94,7 +94,7 @@ int runLayout(const std::string& pdfPath, int mode, const std::string& folder) {
     waitpid(pid, &status, 0);
     std::fflush(stdout);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::printf("%-15s failed\n", modeNames[mode]);
+        std::printf("%-15s failed\n", kModeNames[mode]);
         return 1;
     }
     return 0;
@@ -122,10 +122,10 @@ int main(int argc, char** argv) {
         "Generated %d pages (%.1f MB) in %.1f s; displaying at %g dpi through the device "
         "alone\n",
         pages, std::filesystem::file_size(pdfPath) / 1e6, seconds(Clock::now() - start),
-        displayDpi);
+        kDisplayDpi);
     std::fflush(stdout);
     int failures = 0;
     for (int mode = 0; mode < 3; ++mode)
-        failures += runLayout(pdfPath, mode, dir.file(modeNames[mode]));
+        failures += runLayout(pdfPath, mode, dir.file(kModeNames[mode]));
     return failures == 0 ? 0 : 1;
 }

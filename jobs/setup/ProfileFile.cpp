@@ -12,7 +12,7 @@ namespace vexo {
 
 namespace {
 
-constexpr std::size_t npos = std::string::npos;
+constexpr std::size_t kNotFound = std::string::npos;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,7 +36,7 @@ std::optional<std::string_view> sectionName(std::string_view line) {
     line = trim(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     std::size_t close = line.find(']');
-    if (close == npos) return std::nullopt;
+    if (close == kNotFound) return std::nullopt;
     return trim(line.substr(1, close - 1));
 }
 
@@ -45,7 +45,7 @@ std::optional<std::pair<std::string_view, std::string_view>> keyAndValue(std::st
     std::string_view trimmed = trim(line);
     if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
     std::size_t eq = trimmed.find('=');
-    if (eq == npos) return std::nullopt;
+    if (eq == kNotFound) return std::nullopt;
     return std::make_pair(trim(trimmed.substr(0, eq)), trim(trimmed.substr(eq + 1)));
 }
 
@@ -97,24 +97,24 @@ ProfileFile ProfileFile::FromText(std::string_view text) {
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         file.lines_.emplace_back(line);
-        if (end == npos) break;
+        if (end == kNotFound) break;
         text.remove_prefix(end + 1);
     }
     return file;
 }
 
 ProfileFile::Position ProfileFile::find(std::string_view section, std::string_view key) const {
-    Position pos{npos, npos, lines_.size()};
+    Position pos{kNotFound, kNotFound, lines_.size()};
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         if (auto name = sectionName(lines_[i])) {
-            if (pos.sectionLine != npos) return pos;  // the section ended here
+            if (pos.sectionLine != kNotFound) return pos;  // the section ended here
             if (equalNames(*name, section)) pos.sectionLine = i, pos.sectionEnd = i + 1;
             continue;
         }
-        if (pos.sectionLine == npos) continue;
+        if (pos.sectionLine == kNotFound) continue;
         if (auto entry = keyAndValue(lines_[i])) {
             pos.sectionEnd = i + 1;
-            if (pos.keyLine == npos && equalNames(entry->first, key)) pos.keyLine = i;
+            if (pos.keyLine == kNotFound && equalNames(entry->first, key)) pos.keyLine = i;
         }
     }
     return pos;
@@ -123,7 +123,7 @@ ProfileFile::Position ProfileFile::find(std::string_view section, std::string_vi
 std::optional<std::string> ProfileFile::value(std::string_view section,
                                               std::string_view key) const {
     Position pos = find(section, key);
-    if (pos.keyLine == npos) return std::nullopt;
+    if (pos.keyLine == kNotFound) return std::nullopt;
     return std::string(withoutQuotes(keyAndValue(lines_[pos.keyLine])->second));
 }
 
@@ -160,11 +160,11 @@ void ProfileFile::setValue(std::string_view section, std::string_view key, std::
     value = value.substr(0, value.find_first_of("\r\n"));
     std::string line = std::string(key) + "=" + std::string(value);
     Position pos = find(section, key);
-    if (pos.keyLine != npos) {
+    if (pos.keyLine != kNotFound) {
         // The key keeps its own spelling and place.
         std::string_view existing = keyAndValue(lines_[pos.keyLine])->first;
         lines_[pos.keyLine] = std::string(existing) + "=" + std::string(value);
-    } else if (pos.sectionLine != npos) {
+    } else if (pos.sectionLine != kNotFound) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos.sectionEnd), line);
     } else {
         std::string header = "[";

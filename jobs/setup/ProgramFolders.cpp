@@ -63,12 +63,12 @@ std::string xdgDocumentsFolder(const std::string& home) {
     if (config.empty()) return {};
     std::ifstream in(withSlash(config) + "user-dirs.dirs");
     std::string line;
-    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+    constexpr std::string_view kDocumentsKey = "XDG_DOCUMENTS_DIR=\"";
     while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0) continue;
-        std::size_t close = line.find('"', key.size());
+        if (line.rfind(kDocumentsKey, 0) != 0) continue;
+        std::size_t close = line.find('"', kDocumentsKey.size());
         if (close == std::string::npos) return {};
-        std::string value = line.substr(key.size(), close - key.size());
+        std::string value = line.substr(kDocumentsKey.size(), close - kDocumentsKey.size());
         if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
         return value.empty() || value[0] != '/' ? std::string() : value;
     }

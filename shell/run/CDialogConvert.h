@@ -39,9 +39,6 @@ class CDialogConvert : public QDialog {
     // before the dialog is shown.
     void setSingleJob(int row) { singleRow_ = row; }
 
-    // The host that shows the run's calls here; its calls may come from any thread.
-    ConversionHost& host() const { return *host_; }
-
     // What the host carries out, on the window's thread.
     void showStatus(const QString& text);
     // "Rendering page 12 of 250"; a total of 0 clears the line (a file that has just begun).

@@ -2,32 +2,46 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QThread>
 #include <QUrl>
 
 #include "shell/app/NativeText.h"
 #include "shell/run/CDialogConvert.h"
-#include "shell/run/WindowThreadCall.h"
 
 namespace vexo {
 
+namespace {
+
+// Every call comes from the run, on the window's thread (see the header).
+void ExpectOwnThread(const QObject& object) {
+    Q_ASSERT(QThread::currentThread() == object.thread());
+}
+
+}  // namespace
+
 void WindowConversionHost::showStatus(const std::string& text) {
-    CallOnThreadOf(dialog_, [&] { dialog_.showStatus(QString::fromStdString(text)); });
+    ExpectOwnThread(dialog_);
+    dialog_.showStatus(QString::fromStdString(text));
 }
 
 void WindowConversionHost::messageBox(const std::string& text) {
-    CallOnThreadOf(dialog_, [&] { dialog_.showMessage(QString::fromStdString(text)); });
+    ExpectOwnThread(dialog_);
+    dialog_.showMessage(QString::fromStdString(text));
 }
 
 void WindowConversionHost::finish() {
-    CallOnThreadOf(dialog_, [&] { dialog_.finish(); });
+    ExpectOwnThread(dialog_);
+    dialog_.finish();
 }
 
 void WindowConversionHost::openFolder(const std::string& path) {
-    CallOnThreadOf(dialog_, [&] { OpenFolderInFileBrowser(WindowText(path)); });
+    ExpectOwnThread(dialog_);
+    OpenFolderInFileBrowser(WindowText(path));
 }
 
 void WindowConversionHost::pageProgress(ConversionStage stage, int done, int total) {
-    CallOnThreadOf(dialog_, [&] { dialog_.showPageProgress(stage, done, total); });
+    ExpectOwnThread(dialog_);
+    dialog_.showPageProgress(stage, done, total);
 }
 
 void OpenFolderInFileBrowser(const QString& folder) {

@@ -1,6 +1,6 @@
-// The conversion host of the window: every call is carried out on the progress dialog's
-// thread and returns once done there (messageBox once the box was dismissed), from whatever
-// thread it comes; on the dialog's own thread it is a plain call.
+// The conversion host of the window: shows the run's calls in the progress dialog. It is
+// called on the window's thread only, by the run (ChildProcessRun) from the event loop;
+// messageBox returns once the box was dismissed, the window's events going on meanwhile.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,8 @@
 #include "shell/run/WindowJobList.h"
 
+#include <QThread>
+
 #include "shell/app/NativeText.h"
-#include "shell/run/WindowThreadCall.h"
 #include "shell/view/CVexoRAR2AzuzView.h"
 
 namespace vexo {
@@ -15,38 +16,46 @@ std::vector<std::string> NativeTexts(const QStringList& texts) {
     return native;
 }
 
+// Every call comes from the run, on the window's thread (see the header).
+void ExpectOwnThread(const QObject& object) {
+    Q_ASSERT(QThread::currentThread() == object.thread());
+}
+
 }  // namespace
 
 std::vector<std::string> WindowJobList::jobPaths() const {
-    return AnswerOnThreadOf<std::vector<std::string>>(
-        view_, [this] { return NativeTexts(view_.jobPaths()); });
+    ExpectOwnThread(view_);
+    return NativeTexts(view_.jobPaths());
 }
 
 std::vector<std::string> WindowJobList::checkedJobPaths() const {
-    return AnswerOnThreadOf<std::vector<std::string>>(
-        view_, [this] { return NativeTexts(view_.checkedJobPaths()); });
+    ExpectOwnThread(view_);
+    return NativeTexts(view_.checkedJobPaths());
 }
 
 void WindowJobList::CollectCheckedJobs() {
-    CallOnThreadOf(view_, [this] { view_.CollectCheckedJobs(); });
+    ExpectOwnThread(view_);
+    view_.CollectCheckedJobs();
 }
 
 std::string WindowJobList::beginPageText(int row) const {
-    return AnswerOnThreadOf<std::string>(
-        view_, [this, row] { return view_.beginPageText(row).toStdString(); });
+    ExpectOwnThread(view_);
+    return view_.beginPageText(row).toStdString();
 }
 
 std::string WindowJobList::endPageText(int row) const {
-    return AnswerOnThreadOf<std::string>(
-        view_, [this, row] { return view_.endPageText(row).toStdString(); });
+    ExpectOwnThread(view_);
+    return view_.endPageText(row).toStdString();
 }
 
 int WindowJobList::rowOfPath(const std::string& path) const {
-    return AnswerOnThreadOf<int>(view_, [&] { return view_.rowOfPath(WindowText(path)); });
+    ExpectOwnThread(view_);
+    return view_.rowOfPath(WindowText(path));
 }
 
 void WindowJobList::setResultCaption(int row, const std::string& caption) {
-    CallOnThreadOf(view_, [&] { view_.setResultCaption(row, QString::fromStdString(caption)); });
+    ExpectOwnThread(view_);
+    view_.setResultCaption(row, QString::fromStdString(caption));
 }
 
 }  // namespace vexo

@@ -1,6 +1,5 @@
-// The job list of the window as the worker sees it: the rows of the file-list view. Every
-// call is carried out on the view's thread and returns once done there (a read with its
-// answer), from whatever thread it comes; on the view's own thread it is a plain call.
+// The job list of the window as a run sees it: the rows of the file-list view. It is called
+// on the window's thread only, by the run (ChildProcessRun) from the event loop.
 #pragma once
 
 #include "platform/JobList.h"

@@ -149,8 +149,8 @@ MainRibbonLayout build() {
 }  // namespace
 
 const MainRibbonLayout& TheMainRibbonLayout() {
-    static const MainRibbonLayout layout = build();
-    return layout;
+    static const MainRibbonLayout kLayout = build();
+    return kLayout;
 }
 
 QString ReadyText() { return QStringLiteral("Ready"); }

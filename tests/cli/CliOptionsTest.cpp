@@ -20,7 +20,6 @@ TEST(CliOptions, ValuesBecomeOptionIndexes) {
     EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"-odd.pdf", "b.pdf"}));
     EXPECT_EQ(parsed.options.jobs, 2);
     EXPECT_EQ(parsed.options.threads, 3);
-    EXPECT_NE(ParseCommandLine({"--threads", "0", "a.pdf"}).error, "");
 
     ConversionOptions saved;
     saved.openResult = 1;
@@ -54,6 +53,33 @@ TEST(CliOptions, UnsetOptionsKeepTheSavedOnesButFoldersOpenOnlyWhenAsked) {
     EXPECT_EQ(applied.openResult, 0);
 }
 
+// Each case changes one value of a command line that is valid otherwise, and a refusal
+// must name that option, so no case passes for another reason.
+TEST(CliOptions, NumbersKeepToTheirBounds) {
+    const struct {
+        const char* option;
+        const char* value;
+        bool valid;
+    } cases[] = {
+        {"--threads", "1", true},      {"--threads", "256", true},
+        {"--threads", "0", false},     {"--threads", "257", false},
+        {"--threads", "2x", false},    {"--threads", "+2", false},
+        {"--jobs", "1", true},         {"--jobs", "64", true},
+        {"--jobs", "0", false},        {"--jobs", "65", false},
+        {"--timeout", "0", true},      {"--timeout", "86400", true},
+        {"--timeout", "86401", false}, {"--timeout", "-1", false},
+        {"--jpg-quality", "1", true},  {"--jpg-quality", "100", true},
+        {"--jpg-quality", "0", false}, {"--jpg-quality", "101", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.value);
+        const CliParseResult parsed = ParseCommandLine({c.option, c.value, "a.pdf"});
+        EXPECT_EQ(parsed.error,
+                  c.valid ? std::string()
+                          : "invalid value '" + std::string(c.value) + "' for " + c.option);
+    }
+}
+
 TEST(CliOptions, PageRanges) {
     const struct {
         const char* text;
@@ -67,7 +93,8 @@ TEST(CliOptions, PageRanges) {
         SCOPED_TRACE(c.text);
         const CliParseResult parsed = ParseCommandLine({"--pages", c.text, "a.pdf"});
         if (!c.begin) {
-            EXPECT_NE(parsed.error, "");
+            const std::string refusal = "invalid value '" + std::string(c.text) + "' for --pages";
+            EXPECT_EQ(parsed.error.substr(0, refusal.size()), refusal);
             continue;
         }
         ASSERT_EQ(parsed.error, "");

@@ -12,16 +12,16 @@ namespace vexo {
 
 namespace {
 
-const GfxRGB black = {0, 0, 0};
-const GfxRGB red = {dblToCol(1), 0, 0};
+const GfxRGB kBlack = {0, 0, 0};
+const GfxRGB kRed = {dblToCol(1), 0, 0};
 
 // Classes 0 to 3 of the merge cases: size 10 black, size 10 black bold, size 12 black,
 // size 10 red.
 void addMergeStyles(HtmlStyleTable& styles) {
-    styles.addStyle(HtmlFontStyle("Helvetica", 11, 0, black));
-    styles.addStyle(HtmlFontStyle("Helvetica-Bold", 11, 0, black));
-    styles.addStyle(HtmlFontStyle("Helvetica", 13, 0, black));
-    styles.addStyle(HtmlFontStyle("Helvetica", 11, 0, red));
+    styles.addStyle(HtmlFontStyle("Helvetica", 11, 0, kBlack));
+    styles.addStyle(HtmlFontStyle("Helvetica-Bold", 11, 0, kBlack));
+    styles.addStyle(HtmlFontStyle("Helvetica", 13, 0, kBlack));
+    styles.addStyle(HtmlFontStyle("Helvetica", 11, 0, kRed));
 }
 
 struct RunShape {

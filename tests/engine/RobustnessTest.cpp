@@ -16,7 +16,7 @@ using vexo::testsupport::readFile;
 using vexo::testsupport::TempDir;
 
 // A number too large for the PDF lexer's integers, written without an exponent.
-const std::string huge = "1" + std::string(30, '0');
+const std::string kHuge = "1" + std::string(30, '0');
 
 std::string hostileDocument(const TempDir& dir) {
     PdfWriter pdf;
@@ -26,12 +26,13 @@ std::string hostileDocument(const TempDir& dir) {
     const std::string pages[] = {
         "BT 72 700 Td (no font) Tj ET",
         "BT /" + f + " 0 Tf 72 700 Td (zero size) Tj ET",
-        "BT /" + f + " " + huge + " Tf 72 700 Td (huge size) Tj ET",
-        "BT /" + f + " -" + huge + " Tf 72 700 Td (negative huge size) Tj ET",
-        "BT /" + f + " 12 Tf 1 0 0 1 " + huge + " -" + huge + " Tm (far away) Tj ET",
-        "BT /" + f + " 12 Tf " + huge + " 0 0 " + huge + " 0 0 Tm (huge matrix) Tj ET",
+        "BT /" + f + " " + kHuge + " Tf 72 700 Td (huge size) Tj ET",
+        "BT /" + f + " -" + kHuge + " Tf 72 700 Td (negative huge size) Tj ET",
+        "BT /" + f + " 12 Tf 1 0 0 1 " + kHuge + " -" + kHuge + " Tm (far away) Tj ET",
+        "BT /" + f + " 12 Tf " + kHuge + " 0 0 " + kHuge + " 0 0 Tm (huge matrix) Tj ET",
         "BT /" + f + " 12 Tf 0 0 0 0 0 0 Tm (singular matrix) Tj ET",
-        "BT /" + f + " 12 Tf 0 Tz " + huge + " Tc " + huge + " Tw 72 700 Td (odd spacing) Tj ET",
+        "BT /" + f + " 12 Tf 0 Tz " + kHuge + " Tc " + kHuge +
+            " Tw 72 700 Td (odd spacing) Tj ET",
         "BT /" + f + " 12 Tf 3 Tr (invisible) Tj 7 Tr (clip only) Tj ET",
         "BT /" + t3 + " 12 Tf 72 700 Td (mmm) Tj /" + t3huge + " 12 Tf (mmm) Tj ET",
         "BI /W 4000 /H 4000 /IM true ID \x01\x02 EI",

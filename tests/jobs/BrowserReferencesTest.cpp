@@ -19,15 +19,15 @@ using namespace vexo::testsupport;
 
 // A file:// URL for an absolute path: each byte outside the unreserved ones and "/" as %XX.
 std::string FileUrl(const std::string& path) {
-    constexpr char hex[] = "0123456789ABCDEF";
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             url += static_cast<char>(c);
         } else {
             url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 0xF];
+            url += kHexDigits[c >> 4];
+            url += kHexDigits[c & 0xF];
         }
     }
     return url;

@@ -31,17 +31,28 @@ bool Write(ReplacingFile& file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
 }
 
+mode_t ModeOf(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 TEST(ReplacingFile, ALinkAtThePlaceIsReplacedAndItsTargetLeftAlone) {
     TempDir dir;
     ASSERT_TRUE(writeFile(dir.file("victim"), "the user's own file"));
-    ::chmod(dir.file("victim").c_str(), 0600);
+    // A mode no new file gets (new files are never executable), so a borrowed one shows.
+    ::chmod(dir.file("victim").c_str(), 0700);
     ::symlink(dir.file("victim").c_str(), dir.file("page.html").c_str());
 
     ASSERT_TRUE(
         ReplaceFileContents(dir.file("page.html"), "new page", ReplacingFile::Durability::Cached));
     EXPECT_EQ(readFile(dir.file("victim")), "the user's own file");
+    EXPECT_EQ(ModeOf(dir.file("victim")), 0700u);
     EXPECT_FALSE(IsLink(dir.file("page.html")));
     EXPECT_EQ(readFile(dir.file("page.html")), "new page");
+    // The new file has the mode of any new file, not the link target's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(dir.file("page.html")), 0666u & ~mask);
     EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"page.html", "victim"}));
 }
 
@@ -95,9 +106,7 @@ TEST(ReplacingFile, ARegularFileKeepsItsPermissions) {
     ASSERT_TRUE(writeFile(dir.file("a"), "old"));
     ::chmod(dir.file("a").c_str(), 0640);
     ASSERT_TRUE(ReplaceFileContents(dir.file("a"), "new", ReplacingFile::Durability::Synced));
-    struct stat info;
-    ASSERT_EQ(::stat(dir.file("a").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ModeOf(dir.file("a")), 0640u);
 }
 
 TEST(UnfinishedFiles, RemovingThemTakesOnlyTheUnfinishedTemporaries) {

@@ -2,6 +2,11 @@
 // fields, and the splitting of a byte stream into lines.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildMessages.h"
 #include "process/ChildProtocol.h"
 
@@ -57,27 +62,99 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     EXPECT_EQ(decoded->memoryLimitMb, 3000);
 }
 
-TEST(ChildProtocol, MalformedNumbersAreRefused) {
-    const struct {
-        const char* line;
-        bool valid;
-    } cases[] = {
-        {"P\t0\t3\t10", true},       {"P\t1\t10\t10", true},     {"P\t9\t1\t1", false},
-        {"P\t0\t-1\t1", false},      {"P\t0\t1", false},         {"P\t0\t1x\t2", false},
-        {"R\t0\t3\t1\t3\t0", true},  {"R\t3\t0\t1\t0\t0", true}, {"R\t7\t3\t1\t3\t0", false},
-        {"R\t0\t3\t1\t3\t2", false}, {"R\t0\t\t1\t3\t0", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        const auto record = DecodeRecord(c.line);
-        ASSERT_TRUE(record);
-        const bool decoded = record->kind == ChildRecord::Progress
-                                 ? DecodeProgress(*record).has_value()
-                                 : DecodeOutcome(*record).has_value();
-        EXPECT_EQ(decoded, c.valid);
+// A valid record with one field changed (or dropped, for no value), so that a refusal can
+// only come from the field the case names.
+struct FieldCase {
+    std::size_t field;
+    std::optional<std::string> value;
+    bool valid;
+};
+
+// An encoded line decoded without its line break.
+std::optional<ProtocolRecord> Decoded(const std::string& line) {
+    return DecodeRecord(std::string_view(line).substr(0, line.size() - 1));
+}
+
+ProtocolRecord WithField(const std::string& line, const FieldCase& c) {
+    std::optional<ProtocolRecord> record = Decoded(line);
+    EXPECT_TRUE(record);
+    if (!record) return {};
+    if (c.value)
+        record->fields.at(c.field) = *c.value;
+    else
+        record->fields.erase(record->fields.begin() + static_cast<long>(c.field));
+    return *record;
+}
+
+template <typename Decode>
+void ExpectDecoded(const std::string& valid, std::initializer_list<FieldCase> cases,
+                   Decode decode) {
+    const auto whole = Decoded(valid);
+    ASSERT_TRUE(whole && decode(*whole)) << "the unchanged record is refused: " << valid;
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + " = " + c.value.value_or("(none)"));
+        EXPECT_EQ(decode(WithField(valid, c)).has_value(), c.valid);
     }
-    EXPECT_FALSE(DecodeJob(*DecodeRecord("J\t/a.pdf\t0")));
-    EXPECT_FALSE(DecodeJob(*DecodeRecord("J\t\t0\t\t\t1\t\t1\t0\t70\t0\t2\t1\t2\t0")));
+}
+
+TEST(ChildProtocol, ARecordWithOneBadFieldIsRefused) {
+    ChildJob job;
+    job.sourcePath = "/in/a.pdf";
+    job.threads = 2;
+    // Fields: path, single, begin, end, command line, savePath, eight numeric options, then
+    // the thread count and the memory limit.
+    constexpr std::size_t kThreads = 14;
+    constexpr std::size_t kMemoryLimit = 15;
+    ASSERT_EQ(Decoded(EncodeJob(job))->fields.size(), kMemoryLimit + 1);
+    ExpectDecoded(EncodeJob(job),
+                  {
+                      {0, "", false},
+                      {1, "2", false},
+                      {1, "", false},
+                      {4, "-1", false},
+                      {6, "1x", false},
+                      {13, "", false},
+                      {kThreads, "0", true},
+                      {kThreads, std::to_string(kMaxFileThreads), true},
+                      {kThreads, std::to_string(kMaxFileThreads + 1), false},
+                      {kThreads, "-1", false},
+                      {kMemoryLimit, "0", true},
+                      {kMemoryLimit, std::to_string(kMostMemoryLimitMb), true},
+                      {kMemoryLimit, std::to_string(kMostMemoryLimitMb + 1), false},
+                      {kMemoryLimit, "-1", false},
+                      {kMemoryLimit, std::nullopt, false},
+                  },
+                  DecodeJob);
+
+    // Fields: stage, done, total.
+    ExpectDecoded(EncodeProgress({ConversionStage::Writing, 3, 10}),
+                  {
+                      {0, "2", true},
+                      {0, "9", false},
+                      {0, "-1", false},
+                      {1, "0", true},
+                      {1, "-1", false},
+                      {1, "1x", false},
+                      {2, "1x", false},
+                      {2, std::nullopt, false},
+                  },
+                  DecodeProgress);
+
+    // Fields: outcome, page count, first, last, capped.
+    ExpectDecoded(EncodeOutcome({FileOutcome::Converted, 3, {1, 3, false}}),
+                  {
+                      {0, std::to_string(static_cast<int>(FileOutcome::RunEnded)), true},
+                      {0, std::to_string(static_cast<int>(FileOutcome::RunEnded) + 1), false},
+                      {1, "-1", true},
+                      {1, "-2", false},
+                      {1, "", false},
+                      {2, "", false},
+                      {3, "0", true},
+                      {3, "-1", false},
+                      {4, "2", false},
+                      {4, std::nullopt, false},
+                  },
+                  DecodeOutcome);
 }
 
 TEST(ChildProtocol, LinesArriveInPiecesAndOverlongOnesAreDropped) {

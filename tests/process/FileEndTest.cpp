@@ -21,6 +21,16 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhereAnIncompleteResultIs) {
         {FileEndKind::Crashed, W_EXITCODE(0, SIGTERM), true,
          "the conversion was ended by a signal (Terminated); the file was skipped. The folder "
          "'/out/doc/' holds an incomplete result."},
+        {FileEndKind::Crashed, W_EXITCODE(0, SIGHUP), false,
+         "the conversion was ended by a signal (Hangup); the file was skipped."},
+        {FileEndKind::Crashed, W_EXITCODE(0, SIGINT), false,
+         "the conversion was ended by a signal (Interrupt); the file was skipped."},
+        {FileEndKind::Crashed, W_EXITCODE(0, SIGQUIT), false,
+         "the conversion was ended by a signal (Quit); the file was skipped."},
+        {FileEndKind::Crashed, W_EXITCODE(0, SIGKILL), false,
+         "the conversion was ended by a signal (Killed); the file was skipped."},
+        {FileEndKind::Crashed, W_EXITCODE(0, SIGABRT), false,
+         "the conversion crashed (Aborted); the file was skipped."},
         {FileEndKind::Crashed, W_EXITCODE(3, 0), false,
          "the conversion ended without a result (exit status 3); the file was skipped."},
         {FileEndKind::OutOfMemory, W_EXITCODE(97, 0), true,
@@ -41,7 +51,7 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhereAnIncompleteResultIs) {
         end.jobFolder = "/out/doc/";
         end.incompleteResultKept = c.kept;
         end.memoryLimitMb = 512;
-        EXPECT_EQ(DescribeFileEnd(end, 60), c.text);
+        EXPECT_EQ(DescribeFileEnd(end, 60), c.text) << c.waitStatus;
     }
 }
 

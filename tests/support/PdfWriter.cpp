@@ -176,11 +176,11 @@ std::string pdfLiteral(std::string_view bytes) {
 }
 
 std::string pdfHex(std::string_view bytes) {
-    static const char digits[] = "0123456789ABCDEF";
+    static const char kHexDigits[] = "0123456789ABCDEF";
     std::string out = "<";
     for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
+        out += kHexDigits[c >> 4];
+        out += kHexDigits[c & 15];
     }
     return out + ">";
 }

@@ -3,7 +3,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "jobs/setup/ConversionOptions.h"
 #include "shell/ribbon/RibbonApplicationMenu.h"
+#include "shell/ribbon/RibbonCategoryPage.h"
 #include "shell/ribbon/RibbonKeyTips.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -28,9 +30,37 @@ TEST_F(ShellTest, AltThenHomeThenRemoveRunsRemove) {
     EXPECT_EQ(tips.shownTips(),
               QStringList({"O", "R", "A", "S", "E", "P", "M", "T", "Z", "F", "Q", "G"}));
 
+    // A letter that matches nothing is forgotten: the next right one still works.
+    QTest::keyClick(window.get(), Qt::Key_X);
+    EXPECT_EQ(tips.level(), Level::Category);
+    EXPECT_TRUE(view->commandsRun().empty());
+
     QTest::keyClick(window.get(), Qt::Key_R);
     EXPECT_EQ(tips.level(), Level::Off);
     EXPECT_EQ(view->commandsRun(), std::vector<int>{32771});
+}
+
+// The controls of a folded panel are hidden, and so are their tips: the panel's button has
+// the tip instead.
+TEST_F(ShellTest, AFoldedPanelShowsTheTipOfItsButtonNotOfItsControls) {
+    startWindow();
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    RibbonCategoryPage* home = ribbon().categoryPage(0);
+    if (!home->isFolded(1)) GTEST_SKIP() << "the font is narrow enough for every panel";
+    RibbonKeyTips& tips = ribbon().keyTips();
+    QTest::keyClick(window.get(), Qt::Key_Alt);
+    QTest::keyClick(window.get(), Qt::Key_H);
+    const QStringList shown = tips.shownTips();
+    EXPECT_TRUE(shown.contains("YO")) << shown.join(' ').toStdString();
+    for (const char* hidden : {"E", "P", "M", "T", "Z", "F", "Q", "G"})
+        EXPECT_FALSE(shown.contains(hidden)) << hidden;
+
+    // Open Result's letter does not reach the hidden check box.
+    const int openResult = session->options().openResult;
+    QTest::keyClick(window.get(), Qt::Key_E);
+    EXPECT_EQ(session->options().openResult, openResult);
+    EXPECT_EQ(tips.level(), Level::Category);
 }
 
 TEST_F(ShellTest, KeyTipsGoBackWithEscapeAndHideOnAClick) {

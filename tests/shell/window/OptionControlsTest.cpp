@@ -6,9 +6,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 
 #include "jobs/setup/ConversionOptions.h"
 #include "shell/ribbon/RibbonElements.h"
+#include "shell/window/CommandIds.h"
+#include "shell/window/OptionControls.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace vexo::shelltest {
@@ -160,6 +163,38 @@ TEST_F(ShellTest, SpecificPathRunsTheFolderPicker) {
     EXPECT_EQ(session->options().outputPathChoice, 0);
     EXPECT_EQ(ribbon().editText(32776), "");
     EXPECT_EQ(session->options().savePath, target.toStdString() + "/");
+}
+
+// The folder picked for "Specific Path" is kept with one trailing separator, added when the
+// picker gives none; the picker starts from the kept folder. A stand-in picker answers.
+TEST_F(ShellTest, APickedOutputFolderEndsWithOneSeparator) {
+    startWindow();
+    struct Case {
+        std::optional<QString> picked;  // none: cancelled
+        std::string kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/srv/out"), "/srv/out/"},
+        {QStringLiteral("/srv/out/"), "/srv/out/"},
+        {QStringLiteral("/"), "/"},
+        {std::nullopt, "/before/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked.value_or("(cancelled)").toStdString());
+        ConversionOptions options;
+        options.savePath = "/before/";
+        QStringList starts;
+        OptionControls controls(ribbon(), options, [&](const QString& start) {
+            starts << start;
+            return c.picked;
+        });
+        ribbon().setComboIndex(command::kOutputPath, 1);
+        controls.onCommand(command::kOutputPath);
+        EXPECT_EQ(starts, QStringList{"/before/"});
+        EXPECT_EQ(options.outputPathChoice, 1);
+        EXPECT_EQ(options.savePath, c.kept);
+        EXPECT_EQ(ribbon().editText(command::kOutputFolderEdit).toStdString(), c.kept);
+    }
 }
 
 }  // namespace
