@@ -42,6 +42,13 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
         std::fflush(unfinished.stream());
         for (;;) pause();
     }
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_STALL_ON", job.sourcePath)) {
+        mkdir(jobFolder.c_str(), 0777);
+        ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
+                            ReplacingFile::Durability::Cached);
+        host.fileWritten(prefix + "-1.html");
+        for (;;) pause();
+    }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {
         constexpr int kSteps = 10;
         for (int step = 1; step <= kSteps; ++step) {

@@ -3,6 +3,7 @@
 // Each is switched on by an environment variable that holds a part of the source path:
 //   VEXO_PDF2HTML_TEST_ABORT_ON  writes one page file, starts another, then aborts
 //   VEXO_PDF2HTML_TEST_HANG_ON   starts writing a page file, then waits forever
+//   VEXO_PDF2HTML_TEST_STALL_ON  writes one page file, then waits forever
 //   VEXO_PDF2HTML_TEST_SLOW_ON   reports a page every half second for five seconds, then
 //                                converts as usual
 #pragma once

@@ -1,5 +1,6 @@
 // The program's own settings beside the options file: the look, the recent-file list, the
-// window's geometry and the help endpoints, kept with QSettings under organisation
+// window's geometry, the help endpoints and the no-progress limit of a run, kept with
+// QSettings under organisation
 // "VexoPDF" and application "Vexo PDF to Html" (~/.config/VexoPDF/Vexo PDF to Html.conf).
 #pragma once
 
@@ -45,6 +46,11 @@ class AppSettings {
 
     // The endpoints; the online help defaults to the help page beside the program.
     HelpEndpoints helpEndpoints(const QString& programFolder) const;
+
+    // "NoProgressTimeout": the seconds a file of a run may show no progress before it is
+    // taken as hung and stopped, 0 for never; 300 when absent or not a number from 0 to
+    // 86400. Only read: it is set by editing the file.
+    int noProgressSeconds() const;
 
     void sync();
 

@@ -15,6 +15,11 @@ ShellSession::ShellSession()
 
 ShellSession::~ShellSession() = default;
 
+WindowRunSettings ShellSession::runSettings(const std::string& converterPath) const {
+    return {converterPath, DocumentsFolder(folders_.programFolder),
+            settings_->noProgressSeconds()};
+}
+
 void ShellSession::saveAtExit(const QWidget* mainWindow) {
     if (saved_) return;
     saved_ = true;

@@ -7,6 +7,7 @@
 
 #include "jobs/ConversionOptions.h"
 #include "jobs/ProgramFolders.h"
+#include "shell/WindowRunSettings.h"
 
 class QWidget;
 
@@ -23,6 +24,9 @@ class ShellSession {
     const ProgramFolders& folders() const { return folders_; }
     ConversionOptions& options() { return options_; }
     AppSettings& settings() { return *settings_; }
+    // What the window's runs need: the converter at converterPath, the documents folder and
+    // the no-progress limit from the settings.
+    WindowRunSettings runSettings(const std::string& converterPath) const;
 
     // Saves the options, then the settings with the window's geometry; only the first call
     // does anything, however the program came to end.

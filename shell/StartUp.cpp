@@ -105,8 +105,8 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     // folder when installed, where the data folder is elsewhere), in child mode.
     const std::string& programFolder = session.folders().programFolder;
     const std::string converter = session.folders().executableFolder + "vexo-pdf2html";
-    auto* view = new CVexoRAR2AzuzView(
-        {session.options(), programFolder, {converter, DocumentsFolder(programFolder)}});
+    auto* view =
+        new CVexoRAR2AzuzView({session.options(), programFolder, session.runSettings(converter)});
     MainWindow window(
         {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,

@@ -133,6 +133,28 @@ TEST(CliSignals, EverySignalEndsTheRunCleanly) {
     }
 }
 
+// Under nohup SIGHUP is ignored from the start; the run stays deaf to it, so it survives the
+// end of the terminal session.
+TEST(CliSignals, ASignalIgnoredAtStartStaysIgnored) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("slow.pdf"), 1));
+    ASSERT_TRUE(WritePdf(dir.file("later.pdf"), 1));
+    const CliResult r = RunCli(dir, {.args = {dir.file("slow.pdf"), dir.file("later.pdf")},
+                                     .program = Program::TestHooks,
+                                     .environment = {"VEXO_PDF2HTML_TEST_SLOW_ON=slow.pdf"},
+                                     .during =
+                                         [&](pid_t pid) {
+                                             WaitForAChild(pid);
+                                             kill(pid, SIGHUP);
+                                             kill(pid, SIGHUP);
+                                         },
+                                     .ignoredSignals = {SIGHUP}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(Contains(r.err, "stopping")) << r.err;
+    EXPECT_TRUE(fileExists(dir.file("slow/slow-1.html")));
+    EXPECT_TRUE(fileExists(dir.file("later/later-1.html")));
+}
+
 TEST(CliSignals, AChildCleansUpAfterItselfWhenTheConverterIsKilled) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("stuck.pdf"), 1));

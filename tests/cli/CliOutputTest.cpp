@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
+#include "ChildProcess.h"
 #include "CliRun.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
@@ -36,6 +37,7 @@ std::string RunOnTerminal(const TempDir& dir, const std::vector<std::string>& ar
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid == 0) {
+        ResetSignalsToDefaults();
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         putenv(const_cast<char*>(environment.c_str()));
         execv(exe.c_str(), argv.data());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 
@@ -32,6 +33,8 @@ CliResult RunCli(const TempDir& dir, const CliRun& run) {
     const std::string config = dir.file("config");
     const pid_t pid = fork();
     if (pid == 0) {
+        ResetSignalsToDefaults();
+        for (int signalNumber : run.ignoredSignals) signal(signalNumber, SIG_IGN);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         for (const auto& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
         dup2(open(inPath.c_str(), O_RDONLY), STDIN_FILENO);

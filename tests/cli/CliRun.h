@@ -22,6 +22,9 @@ struct CliRun {
     std::function<void(pid_t)> during{};     // runs while the program runs
     // Above 0: every file it writes is capped at that many bytes, as a full disk would.
     long fileSizeLimit = 0;
+    // Signals the program starts with ignored, as under nohup; all others at their defaults
+    // and none blocked, whatever the test program was started with.
+    std::vector<int> ignoredSignals{};
 };
 
 struct CliResult {

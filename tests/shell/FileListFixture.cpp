@@ -1,5 +1,6 @@
 #include "FileListFixture.h"
 
+#include <QSettings>
 #include <QTest>
 
 #include "UserStandIn.h"
@@ -21,7 +22,10 @@ void FileListTest::TearDown() {
 }
 
 void FileListTest::restartWithTimeout(int timeoutSeconds) {
-    startWindowWithFileList(timeoutSeconds);
+    // As a user would set it: in the program's settings file.
+    QSettings(home->appSettingsFile(), QSettings::IniFormat)
+        .setValue(QStringLiteral("NoProgressTimeout"), timeoutSeconds);
+    startWindowWithFileList();
     setQuickOptions();
 }
 

@@ -25,7 +25,7 @@ class FileListTest : public ShellTest {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Starts the window again with another timeout for silent children.
+    // Starts the window again with another no-progress limit in the program's settings.
     void restartWithTimeout(int timeoutSeconds);
 
     CXListCtrl& list() const { return fileList->list(); }

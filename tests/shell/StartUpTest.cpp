@@ -11,8 +11,11 @@
 #include <QTest>
 #include <cstring>
 
+#include "ChildProcess.h"
 #include "ShellFixture.h"
+#include "UserStandIn.h"
 #include "shell/AppSettings.h"
+#include "shell/TerminationSignals.h"
 
 namespace vexo::shelltest {
 namespace {
@@ -31,6 +34,7 @@ class StartUpTest : public ShellTest {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process->setProcessEnvironment(environment);  // the temporary home is in it already
+        process->setChildProcessModifier([] { testsupport::ResetSignalsToDefaults(); });
         process->start(DesktopProgramPath(), arguments);
         EXPECT_TRUE(process->waitForStarted(kLongWaitMs));
         return process;
@@ -158,6 +162,39 @@ TEST_F(ShellTest, ExitSavesTheOptionsOnce) {
     session->options().jpgQuality = 44;
     session->saveAtExit(window.get());
     EXPECT_EQ(testsupport::readFile(home->settingsIni()), "[General]\nJpgQuality=5\n");
+}
+
+// A signal to end closes the window as Exit does; one ignored from the start (nohup) stays
+// ignored, and each is put back as it was afterwards.
+TEST(TerminationSignals, EndTheProgramUnlessIgnoredFromTheStart) {
+    struct sigaction hangUp {};
+    struct sigaction terminate {};
+    ::sigaction(SIGHUP, nullptr, &hangUp);
+    ::sigaction(SIGTERM, nullptr, &terminate);
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGTERM, SIG_DFL);
+    int calls = 0;
+    {
+        TerminationSignals termination([&calls] { ++calls; });
+        struct sigaction now {};
+        ::sigaction(SIGHUP, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL);
+        EXPECT_NE(now.sa_handler, SIG_IGN);
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        EXPECT_TRUE(WaitUntil([&calls] { return calls > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 1);
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    ::sigaction(SIGHUP, &hangUp, nullptr);
+    ::sigaction(SIGTERM, &terminate, nullptr);
 }
 
 TEST_F(ShellTest, ComingToTheFrontRestoresAMinimizedWindow) {
