@@ -126,7 +126,7 @@ import -window "$wid" "$out/keytips.png"
 xdotool key f
 settle "$wid"
 # The menu is a window of its own: the whole screen holds both.
-import -window root -crop 1000x700+0+0 +repage "$out/app-menu.png"
+import -window root -crop 800x600+0+0 +repage "$out/app-menu.png"
 stop
 
 ls "$out"

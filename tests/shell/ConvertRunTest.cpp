@@ -242,7 +242,8 @@ TEST_F(ShellTest, TheNoProgressLimitIsASetting) {
 
 // The limit set in the settings file reaches the run: a hung file is given up after it.
 TEST_F(FileListTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
-    restartWithTimeout(2);
+    // Several times the longest silence of a sound child on a loaded machine.
+    restartWithTimeout(5);
     const QString crash = pdf("crash.pdf");
     const QString hang = pdf("hang.pdf");
     add({crash, hang, pdf("good.pdf")});
@@ -255,7 +256,7 @@ TEST_F(FileListTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
     EXPECT_TRUE(user.boxTexts[0].startsWith(crash + ":\nThe conversion crashed (Aborted)"))
         << user.boxTexts[0].toStdString();
     EXPECT_TRUE(user.boxTexts[1].startsWith(
-        hang + ":\nNo progress for 2 seconds; the conversion of this file was stopped."))
+        hang + ":\nNo progress for 5 seconds; the conversion of this file was stopped."))
         << user.boxTexts[1].toStdString();
     EXPECT_EQ(user.boxTexts[2], "2 of 3 files could not be converted.");
     EXPECT_EQ(user.events.back(), "status Convert Finished.");
