@@ -12,13 +12,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "jobs/ConversionOptions.h"
+#include "jobs/setup/ConversionOptions.h"
 #include "process/ChildMessages.h"
 #include "process/FileEnd.h"
 
 namespace vexo {
 
-class ConversionChild;
+class ChildProcessHandle;
 
 // How long a child may stay silent before it is taken as hung, unless set otherwise, and the
 // longest limit that may be set (0 waits forever).
