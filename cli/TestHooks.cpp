@@ -56,6 +56,13 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
         for (std::size_t total = 0; total < (std::size_t{2} << 30); total += kStep)
             taken.push_back(std::make_unique<char[]>(kStep));
     }
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_STALL_ON", job.sourcePath)) {
+        mkdir(jobFolder.c_str(), 0777);
+        ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
+                            ReplacingFile::Durability::Cached);
+        host.fileWritten(prefix + "-1.html");
+        for (;;) pause();
+    }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {
         constexpr int kSteps = 10;
         for (int step = 1; step <= kSteps; ++step) {

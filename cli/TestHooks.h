@@ -6,6 +6,7 @@
 //   VEXO_PDF2HTML_TEST_HANG_ON   starts writing a page file, then waits forever
 //   VEXO_PDF2HTML_TEST_GREEDY_ON starts writing a page file, then takes memory in steps until
 //                                the child's memory limit stops it (2 GB at most)
+//   VEXO_PDF2HTML_TEST_STALL_ON  writes one page file, then waits forever
 //   VEXO_PDF2HTML_TEST_SLOW_ON   reports a page every half second for five seconds, then
 //                                converts as usual
 #pragma once

@@ -20,6 +20,11 @@ namespace vexo {
 
 class ChildProcessHandle;
 
+// How long a child may stay silent before it is taken as hung, unless set otherwise, and the
+// longest limit that may be set (0 waits forever).
+inline constexpr int kDefaultTimeoutSeconds = 300;
+inline constexpr int kLongestTimeoutSeconds = 86400;
+
 struct BatchSettings {
     std::string converterPath;  // the vexo-pdf2html program, run in child mode
     ConversionOptions options;
@@ -32,8 +37,8 @@ struct BatchSettings {
     bool commandLine = false;
     int parallel = 1;
     int threadsPerFile = 0;    // 0: all cores
-    int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
-    int memoryLimitMb = 0;     // megabytes each child may take (ChildMemoryLimit.h); 0: none
+    int timeoutSeconds = kDefaultTimeoutSeconds;  // 0 waits forever
+    int memoryLimitMb = 0;  // megabytes each child may take (ChildMemoryLimit.h); 0: none
 };
 
 // What the batch tells its owner, from inside advance() and endAtOnce(). The index is the

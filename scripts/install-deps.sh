@@ -2,8 +2,8 @@
 # Installs the Debian packages the project needs, only those that are missing.
 # Idempotent: when everything is present it changes nothing and needs no network.
 # With --bench it also installs the peers the benchmarks compare against; with --gui-check
-# the private X server and screenshot tools for looking at the desktop program
-# (/work/shared/tools/xshot: xvfb, xauth, xdotool, imagemagick).
+# the private X server and screenshot tools that scripts/screenshots.sh uses to look at the
+# desktop program (xvfb, xauth, xdotool, imagemagick).
 set -euo pipefail
 
 packages=(

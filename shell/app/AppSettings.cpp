@@ -4,6 +4,7 @@
 
 #include "jobs/setup/ProgramFolders.h"
 #include "process/ChildMemoryLimit.h"
+#include "process/ConversionBatch.h"
 #include "shell/app/Looks.h"
 
 namespace vexo {
@@ -14,6 +15,7 @@ constexpr const char* kLookKey = "ApplicationLook";
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kGeometryKey = "Window/Geometry";
 constexpr const char* kMemoryLimitKey = "Conversion/MemoryLimitMB";
+constexpr const char* kNoProgressKey = "NoProgressTimeout";
 
 // Where the settings of the organisation's applications sit: the folder that holds
 // "VexoPDF/Vexo PDF to Html/" (the data folder) gets "Vexo PDF to Html.conf" beside it.
@@ -113,6 +115,13 @@ HelpEndpoints AppSettings::helpEndpoints(const QString& programFolder) const {
     };
     settings_->endGroup();
     return endpoints;
+}
+
+int AppSettings::noProgressSeconds() const {
+    bool ok = false;
+    const int seconds = settings_->value(kNoProgressKey).toString().trimmed().toInt(&ok);
+    return ok && seconds >= 0 && seconds <= kLongestTimeoutSeconds ? seconds
+                                                                    : kDefaultTimeoutSeconds;
 }
 
 void AppSettings::sync() { settings_->sync(); }

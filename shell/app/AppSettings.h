@@ -1,7 +1,7 @@
 // The program's own settings beside the options file: the look, the recent-file list, the
-// window's geometry, the help endpoints and the converting children's memory limit, kept with
-// QSettings under organisation "VexoPDF" and application "Vexo PDF to Html" (~/.config/VexoPDF/Vexo
-// PDF to Html.conf).
+// window's geometry, the help endpoints, the no-progress limit of a run and the converting
+// children's memory limit, kept with QSettings under organisation "VexoPDF" and application
+// "Vexo PDF to Html" (~/.config/VexoPDF/Vexo PDF to Html.conf).
 #pragma once
 
 #include <QByteArray>
@@ -50,6 +50,11 @@ class AppSettings {
 
     // The endpoints; the online help defaults to the help page beside the program.
     HelpEndpoints helpEndpoints(const QString& programFolder) const;
+
+    // "NoProgressTimeout": the seconds a file of a run may show no progress before it is
+    // taken as hung and stopped, 0 for never; 300 when absent or not a number from 0 to
+    // 86400. Only read: it is set by editing the file.
+    int noProgressSeconds() const;
 
     void sync();
 

@@ -28,6 +28,13 @@ ShellSession::ShellSession()
 
 ShellSession::~ShellSession() = default;
 
+WindowRunSettings ShellSession::runSettings(const std::string& converterPath) const {
+    WindowRunSettings run{converterPath, DocumentsFolder(folders_.programFolder),
+                          settings_->noProgressSeconds()};
+    run.memoryLimitMb = settings_->memoryLimitMb();
+    return run;
+}
+
 void ShellSession::tellSettingsProblem(QWidget* window) {
     if (settingsProblem_.empty() || problemTold_) return;
     problemTold_ = true;

@@ -8,6 +8,7 @@
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/ProgramFolders.h"
+#include "shell/run/WindowRunSettings.h"
 
 class QWidget;
 
@@ -24,6 +25,9 @@ class ShellSession {
     const ProgramFolders& folders() const { return folders_; }
     ConversionOptions& options() { return options_; }
     AppSettings& settings() { return *settings_; }
+    // What the window's runs need: the converter at converterPath, the documents folder and
+    // the no-progress limit from the settings.
+    WindowRunSettings runSettings(const std::string& converterPath) const;
 
     // Why Settings.ini could not be used at start (the defaults apply), as a sentence;
     // empty when it could.

@@ -104,10 +104,9 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     // file of a run is converted by the converter program beside this one (in the same bin
     // folder when installed, where the data folder is elsewhere), in child mode.
     const std::string& programFolder = session.folders().programFolder;
-    WindowRunSettings run{session.folders().executableFolder + "vexo-pdf2html",
-                          DocumentsFolder(programFolder)};
-    run.memoryLimitMb = session.settings().memoryLimitMb();
-    auto* view = new CVexoRAR2AzuzView({session.options(), programFolder, run});
+    const std::string converter = session.folders().executableFolder + "vexo-pdf2html";
+    auto* view =
+        new CVexoRAR2AzuzView({session.options(), programFolder, session.runSettings(converter)});
     MainWindow window(
         {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,

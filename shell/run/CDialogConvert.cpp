@@ -19,12 +19,13 @@ namespace vexo {
 namespace {
 
 // The dialog's layout in dialog units (a quarter of the font's average character width
-// across, an eighth of its height down): 201 x 70, the status text in three lines, the page
-// progress in one, the busy indicator below.
-constexpr QRect kDialogUnits{0, 0, 201, 70};
+// across, an eighth of its height down): 201 x 76, the status text in three lines, the page
+// progress in one, the stop hint in a smaller one, the busy indicator below.
+constexpr QRect kDialogUnits{0, 0, 201, 76};
 constexpr QRect kStatusUnits{7, 7, 187, 24};
-constexpr QRect kProgressUnits{7, 33, 187, 10};
-constexpr QRect kIndicatorUnits{7, 49, 187, 14};
+constexpr QRect kProgressUnits{7, 32, 187, 10};
+constexpr QRect kHintUnits{7, 42, 187, 9};
+constexpr QRect kIndicatorUnits{7, 55, 187, 14};
 
 QString PageProgressText(ConversionStage stage, int done, int total) {
     if (total <= 0) return {};
@@ -54,6 +55,7 @@ CDialogConvert::CDialogConvert(const WindowRunSettings& settings, const Conversi
       host_(std::make_unique<WindowConversionHost>(*this)),
       status_(new StatusLine(this)),
       pageProgress_(new StatusLine(this)),
+      stopHint_(new StatusLine(this)),
       busy_(new BusyIndicator(this)) {
     setModal(true);
     const QFontMetrics metrics(font());
@@ -66,6 +68,18 @@ CDialogConvert::CDialogConvert(const WindowRunSettings& settings, const Conversi
     setFixedSize(pixels(kDialogUnits).size());
     status_->setGeometry(pixels(kStatusUnits));
     pageProgress_->setGeometry(pixels(kProgressUnits));
+    stopHint_->setGeometry(pixels(kHintUnits));
+    // The hint is smaller and dimmer than the status above it.
+    QFont small = font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+    else
+        small.setPixelSize(std::max(1, small.pixelSize() * 85 / 100));
+    stopHint_->setFont(small);
+    QPalette dim = stopHint_->palette();
+    dim.setColor(QPalette::WindowText, dim.color(QPalette::Disabled, QPalette::WindowText));
+    stopHint_->setPalette(dim);
+    stopHint_->setText(QString::fromLatin1(kStopHint));
     busy_->setGeometry(pixels(kIndicatorUnits));
     busy_->start();
 }
@@ -85,16 +99,20 @@ void CDialogConvert::showPageProgress(ConversionStage stage, int done, int total
     emit pageProgressShown(text);
 }
 
-void CDialogConvert::showMessage(const QString& text) { ShowMessage(this, text); }
+void CDialogConvert::showMessage(const QString& text) {
+    ShowMessage(this, text, MessageIcon::None, this);
+}
 
 void CDialogConvert::finish() {
     showStatus(QString::fromLatin1(kConvertFinished));
     showPageProgress(ConversionStage::Rendering, 0, 0);
+    stopHint_->setText({});
     busy_->stop();
 }
 
 void CDialogConvert::runEnded() {
     ended_ = true;
+    stopHint_->setText({});
     busy_->stop();
     done(QDialog::Accepted);
 }
@@ -102,6 +120,10 @@ void CDialogConvert::runEnded() {
 QString CDialogConvert::statusText() const { return status_->text(); }
 
 QString CDialogConvert::pageProgressText() const { return pageProgress_->text(); }
+
+QString CDialogConvert::stopHintText() const { return stopHint_->text(); }
+
+const QWidget& CDialogConvert::statusLine() const { return *status_; }
 
 std::vector<FileEnd> CDialogConvert::fileEnds() const {
     return run_ ? run_->fileEnds() : std::vector<FileEnd>{};
@@ -145,8 +167,10 @@ void CDialogConvert::reject() {
     if (!run_->isStopping()) {
         run_->stop();
         showStatus(QString::fromLatin1(kStoppingStatus));
+        stopHint_->setText(QString::fromLatin1(kStopAtOnceHint));
     } else {
         showStatus(QString::fromLatin1(kStoppingAtOnceStatus));
+        stopHint_->setText({});
         run_->endAtOnce();
     }
 }

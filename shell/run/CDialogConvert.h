@@ -1,9 +1,10 @@
 // The progress dialog of a conversion run: modal, without caption or buttons, a centred
-// status line, a second line with the page progress, and the busy indicator below. Once it
-// is first shown it starts the run (a later show or repaint starts no second one); it shows
-// what the run reports, on the window's thread, and closes when the run has ended, whether
-// or not the run finished. Escape stops the run after the file in progress; a second Escape
-// ends that file at once.
+// status line, a second line with the page progress, a small line telling how to stop, and
+// the busy indicator below. Once it is first shown it starts the run (a later show or
+// repaint starts no second one); it shows what the run reports, on the window's thread, and
+// closes when the run has ended, whether or not the run finished. Escape stops the run after
+// the file in progress; a second Escape ends that file at once. Its message boxes open below
+// it (or above it), so the status line that names the file stays in view.
 #pragma once
 
 #include <QDialog>
@@ -24,9 +25,11 @@ class JobList;
 class StatusLine;
 
 // Shown while a stopped run finishes the file in progress, and once it ends that file.
-inline constexpr const char* kStoppingStatus =
-    "Stopping after the current file... Press Esc again to stop at once.";
+inline constexpr const char* kStoppingStatus = "Stopping after the current file...";
 inline constexpr const char* kStoppingAtOnceStatus = "Stopping...";
+// The line under the status: from the start, and once the run was asked to stop.
+inline constexpr const char* kStopHint = "Press Esc to stop";
+inline constexpr const char* kStopAtOnceHint = "Press Esc again to stop at once";
 
 class CDialogConvert : public QDialog {
     Q_OBJECT
@@ -53,6 +56,9 @@ class CDialogConvert : public QDialog {
 
     QString statusText() const;
     QString pageProgressText() const;
+    QString stopHintText() const;
+    // The status line, for placing what opens over the dialog.
+    const QWidget& statusLine() const;
     BusyIndicator& busyIndicator() const { return *busy_; }
     // How many runs this dialog has started: 1 once it was shown, never more.
     int runsStarted() const { return runsStarted_; }
@@ -82,6 +88,7 @@ class CDialogConvert : public QDialog {
     std::optional<int> singleRow_;
     StatusLine* status_;
     StatusLine* pageProgress_;
+    StatusLine* stopHint_;
     BusyIndicator* busy_;
     bool firstShow_ = true;
     bool ended_ = false;

@@ -14,7 +14,8 @@ namespace vexo {
 namespace {
 
 // Why a child came to nothing, when the worker in it could not say so itself (a crash, a
-// hang, a child that could not start); empty for the other endings.
+// hang, a child that could not start, a file ended at once), with the folder that holds an
+// incomplete result, if any, in the command line's words; empty for the other endings.
 std::string ChildFailureText(const FileEnd& end, int timeoutSeconds) {
     std::string reason = DescribeFileEnd(end, timeoutSeconds);
     if (reason.empty()) return reason;
@@ -86,6 +87,7 @@ void ChildProcessRun::endAtOnce() {
     if (!batch_) return;
     batch_->endAtOnce();
     watchChildren();
+    showMessagesSoon();
     endIfDone();
 }
 
@@ -93,9 +95,14 @@ void ChildProcessRun::step() {
     if (!batch_) return;
     batch_->advance();
     watchChildren();
+    showMessagesSoon();
+    endIfDone();
+}
+
+void ChildProcessRun::showMessagesSoon() {
+    // From the event loop: the boxes run event loops of their own.
     if (!messages_.empty() && !showingMessage_)
         QMetaObject::invokeMethod(this, &ChildProcessRun::showQueuedMessages, Qt::QueuedConnection);
-    endIfDone();
 }
 
 void ChildProcessRun::watchChildren() {
@@ -153,9 +160,10 @@ void ChildProcessRun::finished(int) {
 
 void ChildProcessRun::fileEnded(int, const FileEnd& end) {
     ends_.push_back(end);
+    // A file ended at once by the user is told only when its folder keeps part of a result.
+    if (end.kind == FileEndKind::EndedAtOnce && !end.incompleteResultKept) return;
     std::string failure = ChildFailureText(end, settings_.timeoutSeconds);
-    if (!failure.empty() && end.kind != FileEndKind::EndedAtOnce)
-        queueMessage(std::move(failure), -1);
+    if (!failure.empty()) queueMessage(std::move(failure), -1);
 }
 
 void ChildProcessRun::queueMessage(std::string text, int fileIndex) {

@@ -4,7 +4,8 @@
 // the window what the worker in each child says through ConversionHost and JobList, in the
 // order it was said; message boxes are shown one at a time, each child waiting for its
 // answer. A crash, a hang or a child that could not start is told in a message box of its
-// own, and the run goes on with the next file.
+// own, and the run goes on with the next file; a file ended at once is told when its job
+// folder keeps an incomplete result.
 #pragma once
 
 #include <QObject>
@@ -73,6 +74,7 @@ class ChildProcessRun : public QObject, private BatchListener {
     void step();
     void watchChildren();
     void queueMessage(std::string text, int fileIndex);
+    void showMessagesSoon();
     void showQueuedMessages();
     void endIfDone();
     bool isSingleJob() const { return singleRow_.has_value(); }

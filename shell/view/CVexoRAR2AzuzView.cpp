@@ -1,6 +1,7 @@
 #include "shell/view/CVexoRAR2AzuzView.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -313,10 +314,25 @@ void CVexoRAR2AzuzView::runConversion(std::optional<int> row) {
     addCheckedFiles();
 }
 
+QString CVexoRAR2AzuzView::folderToOpen(int row) const {
+    const QString result = resultFolder(row);
+    if (result.isEmpty()) return {};
+    // A file that produced nothing has no job folder: the nearest folder that exists
+    // instead, the output folder that holds the job folders, else the source's own.
+    const QString candidates[] = {result, QFileInfo(QDir::cleanPath(result)).path(),
+                                  QFileInfo(jobPaths_[row]).absolutePath()};
+    for (QString folder : candidates) {
+        if (!QFileInfo(folder).isDir()) continue;
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+        return folder;
+    }
+    return {};
+}
+
 void CVexoRAR2AzuzView::openResult(int row) {
-    const QString folder = resultFolder(row);
-    if (!QFileInfo(folder).isDir()) {
-        ShowMessage(this, QStringLiteral("The folder '%1' does not exist.").arg(folder));
+    const QString folder = folderToOpen(row);
+    if (folder.isEmpty()) {
+        ShowMessage(this, QStringLiteral("The folder '%1' does not exist.").arg(resultFolder(row)));
         return;
     }
     OpenFolderInFileBrowser(folder);

@@ -70,9 +70,12 @@ class CVexoRAR2AzuzView : public JobView {
     QString endPageText(int row) const;
     int rowOfPath(const QString& path) const;
     void setResultCaption(int row, const QString& caption);
-    // The folder "Open Result" opens: where the last run wrote the row's file, else the job
-    // folder the options give it now.
+    // The row's result: where the last run wrote the row's file, else the job folder the
+    // options give it now.
     QString resultFolder(int row) const;
+    // The folder "Open Result" opens: the result folder, or when there is none (a file that
+    // produced nothing) the output folder or the source's folder; empty when none exists.
+    QString folderToOpen(int row) const;
 
   signals:
     // Every file handed in so far has become a row or was left out.

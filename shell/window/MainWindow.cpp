@@ -48,6 +48,7 @@ bool isRecentFile(int id) {
 
 MainWindow::MainWindow(MainWindowContext context, JobView* view)
     : context_(std::move(context)), view_(view) {
+    if (!context_.filePicker) context_.filePicker = &DialogFilePicker();
     setWindowTitle(QStringLiteral("Vexo PDF to Html"));
     setWindowIcon(ApplicationIcon());
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -65,7 +66,7 @@ MainWindow::MainWindow(MainWindowContext context, JobView* view)
 
     optionControls_ = std::make_unique<OptionControls>(
         *ribbon_, context_.options,
-        [this](const QString& start) { return PickFolder(this, start); });
+        [this](const QString& start) { return context_.filePicker->pickFolder(this, start); });
     optionControls_->showOptions();
 
     connect(ribbon_, &RibbonBar::commandTriggered, this, &MainWindow::runCommand);
@@ -172,7 +173,7 @@ void MainWindow::applyLook(int lookId) {
 }
 
 void MainWindow::openPdfFiles() {
-    const QStringList paths = PickPdfFiles(this);
+    const QStringList paths = context_.filePicker->pickPdfFiles(this);
     if (!paths.isEmpty()) view_->addFiles(paths, AddSource::OpenDialog);
 }
 

@@ -11,6 +11,7 @@
 namespace vexo {
 
 class AppSettings;
+class FilePicker;
 class OptionControls;
 class RibbonBar;
 class StatusPanes;
@@ -20,6 +21,8 @@ struct MainWindowContext {
     ConversionOptions& options;
     AppSettings& settings;
     QString programFolder;
+    // Asks for PDF files and the output folder; none: the platform's file dialogs.
+    FilePicker* filePicker = nullptr;
 };
 
 class MainWindow : public QMainWindow {

@@ -44,17 +44,19 @@ TEST(CliChildren, ACrashCostsThatFileOnlyAndKeepsItsCompleteFiles) {
     }
 }
 
+// The limits of these tests leave a loaded machine several times the longest silence of a
+// sound child (its start under the sanitizers takes up to about a second).
 TEST(CliChildren, AHangIsStoppedAfterTheTimeoutAndItsFolderRemoved) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("stuck.pdf"), 1));
     ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
     const CliResult r =
-        RunCli(dir, {.args = {"--timeout", "1", dir.file("stuck.pdf"), dir.file("fine.pdf")},
+        RunCli(dir, {.args = {"--timeout", "5", dir.file("stuck.pdf"), dir.file("fine.pdf")},
                      .program = Program::TestHooks,
                      .environment = {"VEXO_PDF2HTML_TEST_HANG_ON=stuck.pdf"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, dir.file("stuck.pdf") +
-                                    ": no progress for 1 seconds; the conversion of this file "
+                                    ": no progress for 5 seconds; the conversion of this file "
                                     "was stopped.\n"))
         << r.err;
     EXPECT_FALSE(fileExists(dir.file("stuck")));  // it made the folder and finished nothing
@@ -89,8 +91,8 @@ TEST(CliChildren, AChildOverItsMemoryLimitIsSkipped) {
 TEST(CliChildren, ProgressKeepsASlowFileAlive) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("slow.pdf"), 1));
-    // The stand-in reports a page every half second for five seconds.
-    const CliResult r = RunCli(dir, {.args = {"--timeout", "2", dir.file("slow.pdf")},
+    // The stand-in reports a page every half second for five seconds, longer than the limit.
+    const CliResult r = RunCli(dir, {.args = {"--timeout", "4", dir.file("slow.pdf")},
                                      .program = Program::TestHooks,
                                      .environment = {"VEXO_PDF2HTML_TEST_SLOW_ON=slow.pdf"}});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -100,7 +102,8 @@ TEST(CliChildren, ProgressKeepsASlowFileAlive) {
 TEST(CliChildren, TheShippedProgramHasNoTestSwitches) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 1));
-    const CliResult r = RunCli(dir, {.args = {"--timeout", "1", dir.file("doc.pdf")},
+    // With the switches, the abort would come first.
+    const CliResult r = RunCli(dir, {.args = {dir.file("doc.pdf")},
                                      .program = Program::Shipped,
                                      .environment = {"VEXO_PDF2HTML_TEST_ABORT_ON=doc.pdf",
                                                      "VEXO_PDF2HTML_TEST_HANG_ON=doc.pdf"}});
@@ -128,7 +131,8 @@ TEST(CliSignals, EverySignalEndsTheRunCleanly) {
         ASSERT_TRUE(WritePdf(dir.file("stuck.pdf"), 1));
         ASSERT_TRUE(WritePdf(dir.file("later.pdf"), 1));
         const CliResult r =
-            RunCli(dir, {.args = {"--timeout", "2", "--report", dir.file("report.jsonl"),
+            // The limit ends the hung file after one signal; the signals come well before it.
+            RunCli(dir, {.args = {"--timeout", "5", "--report", dir.file("report.jsonl"),
                                   dir.file("stuck.pdf"), dir.file("later.pdf")},
                          .program = Program::TestHooks,
                          .environment = {"VEXO_PDF2HTML_TEST_HANG_ON=stuck.pdf"},
@@ -161,6 +165,28 @@ TEST(CliSignals, EverySignalEndsTheRunCleanly) {
         EXPECT_EQ(outcomes, (std::vector<std::string>{dir.file("stuck.pdf") + " failed",
                                                       dir.file("later.pdf") + " not-started"}));
     }
+}
+
+// Under nohup SIGHUP is ignored from the start; the run stays deaf to it, so it survives the
+// end of the terminal session.
+TEST(CliSignals, ASignalIgnoredAtStartStaysIgnored) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("slow.pdf"), 1));
+    ASSERT_TRUE(WritePdf(dir.file("later.pdf"), 1));
+    const CliResult r = RunCli(dir, {.args = {dir.file("slow.pdf"), dir.file("later.pdf")},
+                                     .program = Program::TestHooks,
+                                     .environment = {"VEXO_PDF2HTML_TEST_SLOW_ON=slow.pdf"},
+                                     .during =
+                                         [&](pid_t pid) {
+                                             WaitForAChild(pid);
+                                             kill(pid, SIGHUP);
+                                             kill(pid, SIGHUP);
+                                         },
+                                     .ignoredSignals = {SIGHUP}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(Contains(r.err, "stopping")) << r.err;
+    EXPECT_TRUE(fileExists(dir.file("slow/slow-1.html")));
+    EXPECT_TRUE(fileExists(dir.file("later/later-1.html")));
 }
 
 TEST(CliSignals, AChildCleansUpAfterItselfWhenTheConverterIsKilled) {

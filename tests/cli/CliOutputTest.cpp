@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "CliRun.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
@@ -41,6 +42,7 @@ std::string RunOnTerminal(const TempDir& dir, const std::vector<std::string>& ar
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid == 0) {
+        ResetSignalsToDefaults();
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         putenv(const_cast<char*>(environment.c_str()));
         execv(exe.c_str(), argv.data());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 
@@ -34,6 +35,8 @@ CliResult RunCli(const TempDir& dir, const CliRun& run) {
     if (run.closedStdout && pipe(closedPipe) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+        ResetSignalsToDefaults();
+        for (int signalNumber : run.ignoredSignals) signal(signalNumber, SIG_IGN);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         for (const auto& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
         if (!run.workingFolder.empty() && chdir(run.workingFolder.c_str()) != 0) _exit(127);

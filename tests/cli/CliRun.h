@@ -27,6 +27,9 @@ struct CliRun {
     // closedStdout, into a pipe whose reader has already gone.
     std::string stdoutPath{};
     bool closedStdout = false;
+    // Signals the program starts with ignored, as under nohup; all others at their defaults
+    // and none blocked, whatever the test program was started with.
+    std::vector<int> ignoredSignals{};
 };
 
 struct CliResult {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 
 namespace vexo::packagetest {
@@ -25,6 +26,7 @@ CommandResult RunCommand(const std::vector<std::string>& command,
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        testsupport::ResetSignalsToDefaults();
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);

@@ -131,6 +131,7 @@ TEST(UnfinishedFiles, ASignalHandlerRemovesThem) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        ResetSignalsToDefaults();
         struct sigaction action {};
         action.sa_handler = [](int) {
             RemoveUnfinishedTemporaryFiles();

@@ -104,7 +104,8 @@ TEST(ConversionBatch, AMessageBoxWaitsForItsAnswerAndTheWaitIsNotSilence) {
     ASSERT_TRUE(writeFile(dir.file("text.pdf"), "plain text, not a PDF\n"));
     ASSERT_TRUE(WritePdf(dir.file("good.pdf"), 1));
     BatchSettings settings = Settings();
-    settings.timeoutSeconds = 1;
+    // Well above a sound child's silence on a loaded machine, below the user's wait.
+    settings.timeoutSeconds = 3;
     Recorder recorder;
     ConversionBatch batch(settings, {dir.file("text.pdf"), dir.file("good.pdf")}, recorder);
 
@@ -113,7 +114,7 @@ TEST(ConversionBatch, AMessageBoxWaitsForItsAnswerAndTheWaitIsNotSilence) {
     RunToEnd(batch, [&] {
         if (recorder.unanswered.empty()) return;
         if (shown == Clock::time_point{}) shown = Clock::now();
-        if (Clock::now() - shown < 2500ms) return;
+        if (Clock::now() - shown < 4500ms) return;
         for (int index : recorder.unanswered) batch.answerMessage(index);
         recorder.unanswered.clear();
         shown = {};

@@ -43,6 +43,24 @@ TemporaryHome::TemporaryHome() {
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
 }
 
+QStringList StandInFilePicker::pickPdfFiles(QWidget* parent) {
+    ++fileRequests;
+    parents << parent;
+    if (fileAnswers.empty()) return {};
+    QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> StandInFilePicker::pickFolder(QWidget* parent, const QString& start) {
+    folderStarts << start;
+    parents << parent;
+    if (folderAnswers.empty()) return std::nullopt;
+    std::optional<QString> answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
 void ShellTest::SetUp() { home = std::make_unique<TemporaryHome>(); }
 
 void ShellTest::TearDown() {
@@ -57,22 +75,20 @@ void ShellTest::startWindow() {
     showWindow(view);
 }
 
-void ShellTest::startWindowWithFileList(int timeoutSeconds, int memoryLimitMb) {
+void ShellTest::startWindowWithFileList() {
     window.reset();
     session = std::make_unique<ShellSession>();
     const std::string& programFolder = session->folders().programFolder;
-    fileList =
-        new CVexoRAR2AzuzView({session->options(),
-                               programFolder,
-                               {programFolder + "vexo-pdf2html-testhooks",
-                                DocumentsFolder(programFolder), timeoutSeconds, memoryLimitMb}});
+    fileList = new CVexoRAR2AzuzView(
+        {session->options(), programFolder,
+         session->runSettings(programFolder + "vexo-pdf2html-testhooks")});
     showWindow(fileList);
 }
 
 void ShellTest::showWindow(JobView* jobView) {
     window = std::make_unique<MainWindow>(
         MainWindowContext{session->options(), session->settings(),
-                          QString::fromStdString(session->folders().programFolder)},
+                          QString::fromStdString(session->folders().programFolder), &filePicker},
         jobView);
     // Wide enough for every ribbon panel whatever the offscreen screen's size.
     window->resize(1400, 800);

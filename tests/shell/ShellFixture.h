@@ -1,6 +1,7 @@
 // The real main window on the offscreen platform, with its settings and folders in a
-// temporary home of its own (XDG_CONFIG_HOME, HOME and XDG_RUNTIME_DIR point into it), and
-// the recording job view or the real file list in the middle.
+// temporary home of its own (XDG_CONFIG_HOME, HOME and XDG_RUNTIME_DIR point into it), the
+// recording job view or the real file list in the middle, and a stand-in for the user at
+// the file dialogs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QString>
+#include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "TempDir.h"
 #include "shell/app/ShellSession.h"
@@ -17,6 +21,7 @@
 #include "shell/ribbon/RibbonCategoryPage.h"
 #include "shell/view/CVexoRAR2AzuzView.h"
 #include "shell/window/MainWindow.h"
+#include "shell/window/ShellDialogs.h"
 #include "shell/window/StatusPanes.h"
 #include "tests/shell/view/RecordingJobView.h"
 
@@ -39,6 +44,20 @@ class TemporaryHome {
     testsupport::TempDir dir_;
 };
 
+// Answers the window's requests for files and folders with the answers prepared for them,
+// in order (cancelled when none is left), and records each request.
+class StandInFilePicker : public FilePicker {
+  public:
+    QStringList pickPdfFiles(QWidget* parent) override;
+    std::optional<QString> pickFolder(QWidget* parent, const QString& start) override;
+
+    std::deque<QStringList> fileAnswers;
+    std::deque<std::optional<QString>> folderAnswers;
+    int fileRequests = 0;
+    QStringList folderStarts;  // of each folder request
+    QList<QWidget*> parents;   // of each request
+};
+
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -47,9 +66,9 @@ class ShellTest : public ::testing::Test {
     // Makes (or makes again, as a restart would) the session and the window, shown, with the
     // recording job view.
     void startWindow();
-    // The same with the file list, converting with the converter's test build; a child
-    // silent for timeoutSeconds is taken as hung, and may take memoryLimitMb (0: no limit).
-    void startWindowWithFileList(int timeoutSeconds = 300, int memoryLimitMb = 0);
+    // The same with the file list, converting with the converter's test build, with the
+    // window's run settings as the program makes them from its settings.
+    void startWindowWithFileList();
     void closeWindow();
 
     RibbonBar& ribbon() const { return window->ribbon(); }
@@ -61,6 +80,7 @@ class ShellTest : public ::testing::Test {
     // caller's code open it with `open`.
     static void whenModalOpens(std::function<void(QWidget*)> inside);
 
+    StandInFilePicker filePicker;
     std::unique_ptr<TemporaryHome> home;
     std::unique_ptr<ShellSession> session;
     std::unique_ptr<MainWindow> window;

@@ -9,7 +9,7 @@
 
 namespace vexo::shelltest {
 
-UserStandIn::UserStandIn(std::chrono::milliseconds holdBoxes) : hold_(holdBoxes) {
+UserStandIn::UserStandIn() {
     qApp->installEventFilter(this);
     timer_.setInterval(10);
     connect(&timer_, &QTimer::timeout, this, &UserStandIn::lookForBox);
@@ -37,17 +37,20 @@ bool UserStandIn::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UserStandIn::lookForBox() {
+    if (inWhileBoxShown_) return;  // the box stays until the callback is done with it
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     if (box != box_) {
         box_ = box;
-        seen_ = std::chrono::steady_clock::now();
         events << QStringLiteral("box ") + box->text();
         boxTexts << box->text();
         boxIcons << box->icon();
-        if (whileBoxShown) whileBoxShown(*box);
+        if (whileBoxShown) {
+            inWhileBoxShown_ = true;
+            whileBoxShown(*box);
+            inWhileBoxShown_ = false;
+        }
     }
-    if (std::chrono::steady_clock::now() - seen_ < hold_) return;
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
 }
 

@@ -1,6 +1,6 @@
-// Stands in for the user of the file list: answers every message box with OK (after holding
-// it open for a while, if asked), and records, in the order they happen, the boxes' texts and
-// the status texts of every progress dialog that opens, with the dialogs' page progress.
+// Stands in for the user of the file list: answers every message box with OK, and records, in
+// the order they happen, the boxes' texts and the status texts of every progress dialog that
+// opens, with the dialogs' page progress.
 #pragma once
 
 #include <QMessageBox>
@@ -17,7 +17,7 @@ namespace vexo::shelltest {
 
 class UserStandIn : public QObject {
   public:
-    explicit UserStandIn(std::chrono::milliseconds holdBoxes = std::chrono::milliseconds(0));
+    UserStandIn();
     ~UserStandIn() override;
 
     // "status <text>" and "box <text>", in order.
@@ -26,7 +26,8 @@ class UserStandIn : public QObject {
     QList<QMessageBox::Icon> boxIcons;
     QStringList pageProgress;  // non-empty page progress texts, in order
     int dialogsShown = 0;
-    // Runs once for each box when it is first seen, before it is answered.
+    // Runs once for each box when it is first seen, before it is answered; the box is not
+    // answered while it runs, even when it processes events.
     std::function<void(QMessageBox&)> whileBoxShown;
     // Runs once for each progress dialog when it opens.
     std::function<void(CDialogConvert&)> whenDialogOpens;
@@ -37,10 +38,9 @@ class UserStandIn : public QObject {
   private:
     void lookForBox();
 
-    std::chrono::milliseconds hold_;
     QTimer timer_;
     QPointer<QMessageBox> box_;
-    std::chrono::steady_clock::time_point seen_;
+    bool inWhileBoxShown_ = false;
 };
 
 // Processes events until the condition holds or the seconds have passed; the condition's

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <functional>
 
+#include "ChildProcess.h"
 #include "shell/app/AppSettings.h"
+#include "shell/app/TerminationSignals.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/UserStandIn.h"
 
@@ -42,6 +44,7 @@ class StartUpTest : public ShellTest {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         process->setProcessEnvironment(environment);  // the temporary home is in it already
+        process->setChildProcessModifier([] { testsupport::ResetSignalsToDefaults(); });
         process->start(DesktopProgramPath(), arguments);
         EXPECT_TRUE(process->waitForStarted(kLongWaitMs));
         return process;
@@ -231,6 +234,39 @@ TEST_F(ShellTest, AnUnusableSettingsFileIsToldAtStartAndAtExit) {
         window.reset();
         session.reset();
     }
+}
+
+// A signal to end closes the window as Exit does; one ignored from the start (nohup) stays
+// ignored, and each is put back as it was afterwards.
+TEST(TerminationSignals, EndTheProgramUnlessIgnoredFromTheStart) {
+    struct sigaction hangUp {};
+    struct sigaction terminate {};
+    ::sigaction(SIGHUP, nullptr, &hangUp);
+    ::sigaction(SIGTERM, nullptr, &terminate);
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGTERM, SIG_DFL);
+    int calls = 0;
+    {
+        TerminationSignals termination([&calls] { ++calls; });
+        struct sigaction now {};
+        ::sigaction(SIGHUP, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_IGN);
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL);
+        EXPECT_NE(now.sa_handler, SIG_IGN);
+        ::raise(SIGHUP);
+        ::raise(SIGTERM);
+        EXPECT_TRUE(WaitUntil([&calls] { return calls > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(calls, 1);
+    }
+    struct sigaction after {};
+    ::sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL);
+    ::sigaction(SIGHUP, &hangUp, nullptr);
+    ::sigaction(SIGTERM, &terminate, nullptr);
 }
 
 TEST_F(ShellTest, ComingToTheFrontRestoresAMinimizedWindow) {

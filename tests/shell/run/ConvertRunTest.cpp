@@ -1,11 +1,13 @@
 // Runs from the window through the progress dialog, each file in a child process of the
-// converter's test build: the texts of a batch in order, message boxes the child waits on,
-// the window going on during a long run, one run per dialog however often it is painted,
-// Escape, crashes and hangs, single-row runs and the folder "Open Result" opens.
+// converter's test build: the texts of a batch in order, message boxes the child waits on
+// (placed clear of the status line), the window going on during a long run, one run per
+// dialog however often it is painted, Escape and its hint, crashes and hangs, the
+// no-progress limit from the settings, single-row runs and the folder "Open Result" opens.
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -63,14 +65,27 @@ TEST_F(FileListViewTest, AMessageBoxHoldsItsFileWhileTheIndicatorMoves) {
         UserStandIn adding;
         add({plainFile("text.pdf", "%PDF-1.4 but nothing more\n"), pdf("good.pdf")});
     }
-    UserStandIn user(std::chrono::milliseconds(2500));
+    UserStandIn user;
+    QPointer<CDialogConvert> shown;
     QPointer<BusyIndicator> indicator;
-    user.whenDialogOpens = [&](CDialogConvert& dialog) { indicator = &dialog.busyIndicator(); };
+    user.whenDialogOpens = [&](CDialogConvert& dialog) {
+        shown = &dialog;
+        indicator = &dialog.busyIndicator();
+    };
     int atShow = -1;
-    int later = -1;
-    user.whileBoxShown = [&](QMessageBox&) {
+    bool moved = false;
+    QRect box;
+    QRect status;
+    QString statusWhileBoxShown;
+    user.whileBoxShown = [&](QMessageBox& shownBox) {
+        // The box stays open until the indicator has moved on.
         atShow = indicator ? indicator->highlightedBlock() : -1;
-        QTimer::singleShot(2000, [&] { later = indicator ? indicator->highlightedBlock() : -1; });
+        moved = WaitUntil([&] { return indicator && indicator->highlightedBlock() != atShow; });
+        box = shownBox.frameGeometry();
+        if (!shown) return;
+        const QWidget& line = shown->statusLine();
+        status = QRect(line.mapToGlobal(QPoint(0, 0)), line.size());
+        statusWhileBoxShown = shown->statusText();
     };
     window->runCommand(kStart);
 
@@ -78,7 +93,11 @@ TEST_F(FileListViewTest, AMessageBoxHoldsItsFileWhileTheIndicatorMoves) {
     EXPECT_EQ(user.events, QStringList({converting("text.pdf"), "box Not a valid pdf file!",
                                         converting("good.pdf"), "status Convert Finished."}));
     EXPECT_NE(atShow, -1);
-    EXPECT_NE(later, atShow);
+    EXPECT_TRUE(moved);
+    // The status line that names the file stays in view beside the box.
+    EXPECT_EQ(statusWhileBoxShown, converting("text.pdf").mid(7));
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_FALSE(box.intersects(status)) << box.y() << " " << status.y();
 }
 
 TEST_F(FileListViewTest, TheWindowGoesOnDuringALongRunAndARepaintStartsNoSecondRun) {
@@ -136,20 +155,23 @@ TEST_F(FileListViewTest, EscapeStopsAfterTheFileInProgressAndAgainAtOnce) {
     for (const bool twice : {false, true}) {
         SCOPED_TRACE(twice ? "Escape twice" : "Escape once");
         UserStandIn user;
+        QString hintAtOpen;
+        QString hintWhenStopping;
         user.whenDialogOpens = [&](CDialogConvert& dialog) {
             QPointer<CDialogConvert> target = &dialog;
+            hintAtOpen = dialog.stopHintText();
             QObject::connect(&dialog, &CDialogConvert::pageProgressShown,
-                             [target, twice](const QString& text) {
+                             [target, twice, &hintWhenStopping](const QString& text) {
                                  if (!target || text != "Rendering page 2 of 10") return;
                                  QTest::keyClick(target, Qt::Key_Escape);
-                                 if (twice)
-                                     QTimer::singleShot(200, [target] {
-                                         if (target) QTest::keyClick(target, Qt::Key_Escape);
-                                     });
+                                 hintWhenStopping = target->stopHintText();
+                                 if (twice) QTest::keyClick(target, Qt::Key_Escape);
                              });
         };
         window->runCommand(kStart);
 
+        EXPECT_EQ(hintAtOpen, "Press Esc to stop");
+        EXPECT_EQ(hintWhenStopping, "Press Esc again to stop at once");
         EXPECT_TRUE(user.events.contains(QString("status ") + kStoppingStatus));
         EXPECT_FALSE(user.events.contains("status Convert Finished."));
         // The worker in the child speaks after the slow start; ended at once, it never did.
@@ -168,8 +190,60 @@ TEST_F(FileListViewTest, EscapeStopsAfterTheFileInProgressAndAgainAtOnce) {
     }
 }
 
+TEST_F(FileListViewTest, AFileEndedAtOnceNamesTheFolderThatHoldsAnIncompleteResult) {
+    const QString stall = pdf("stall.pdf");
+    add({stall});
+    TestHook hook("VEXO_PDF2HTML_TEST_STALL_ON", "stall.pdf");
+    const std::string page = home->path() + "stall/stall-1.html";
+    UserStandIn user;
+    user.whenDialogOpens = [&](CDialogConvert& dialog) {
+        // Escape twice once the child has written its page and waits.
+        QPointer<CDialogConvert> target = &dialog;
+        auto* poll = new QTimer(&dialog);
+        QObject::connect(poll, &QTimer::timeout, [target, poll, page] {
+            if (!target || !testsupport::fileExists(page)) return;
+            poll->stop();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Escape);
+        });
+        poll->start(20);
+    };
+    window->runCommand(kStart);
+
+    EXPECT_EQ(user.boxTexts,
+              QStringList({stall +
+                           ":\nThe conversion was ended before it was complete. The folder '" +
+                           path("stall/") + "' holds an incomplete result."}));
+    EXPECT_TRUE(testsupport::fileExists(page));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ShellTest, TheNoProgressLimitIsASetting) {
+    const struct {
+        const char* stored;
+        int seconds;
+    } cases[] = {{nullptr, 300}, {"45", 45},     {"0", 0},     {"86400", 86400},
+                 {"86401", 300}, {"-1", 300},    {"soon", 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "absent");
+        {
+            QSettings settings(home->appSettingsFile(), QSettings::IniFormat);
+            if (c.stored)
+                settings.setValue("NoProgressTimeout", c.stored);
+            else
+                settings.remove("NoProgressTimeout");
+        }
+        const ShellSession session;
+        const WindowRunSettings run = session.runSettings("/opt/vexo/vexo-pdf2html");
+        EXPECT_EQ(run.timeoutSeconds, c.seconds);
+        EXPECT_EQ(run.converterPath, "/opt/vexo/vexo-pdf2html");
+    }
+}
+
+// The limit set in the settings file reaches the run: a hung file is given up after it.
 TEST_F(FileListViewTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
-    restartWithTimeout(2);
+    // Several times the longest silence of a sound child on a loaded machine.
+    restartWithTimeout(5);
     const QString crash = pdf("crash.pdf");
     const QString hang = pdf("hang.pdf");
     add({crash, hang, pdf("good.pdf")});
@@ -182,7 +256,7 @@ TEST_F(FileListViewTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
     EXPECT_TRUE(user.boxTexts[0].startsWith(crash + ":\nThe conversion crashed (Aborted)"))
         << user.boxTexts[0].toStdString();
     EXPECT_TRUE(user.boxTexts[1].startsWith(
-        hang + ":\nNo progress for 2 seconds; the conversion of this file was stopped."))
+        hang + ":\nNo progress for 5 seconds; the conversion of this file was stopped."))
         << user.boxTexts[1].toStdString();
     EXPECT_EQ(user.boxTexts[2], "2 of 3 files could not be converted.");
     EXPECT_EQ(user.events.back(), "status Convert Finished.");
@@ -216,10 +290,42 @@ TEST_F(FileListViewTest, AFailedSingleRowRunStillTurnsItsButtonIntoOpenResult) {
     EXPECT_EQ(user.events, QStringList({converting("notes.pdf"), "box Not a valid pdf file!",
                                         "status Convert Finished."}));
     EXPECT_EQ(list().GetButtonCaption(0, kResultColumn), "Open Result");
-    // Nothing was written, and its folder went again: there is nothing to open.
-    clickButton(0);
-    EXPECT_EQ(user.boxTexts.back(), "The folder '" + path("notes/") + "' does not exist.");
-    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+// Nothing was written, and the job folder went again: "Open Result" opens the nearest folder
+// that exists instead, with no message.
+TEST_F(FileListViewTest, OpenResultWithoutAResultOpensTheNearestFolder) {
+    const std::string out = home->path() + "out/";
+    const struct {
+        const char* name;
+        int choice;
+        bool outputFolderGoneAfterTheRun;
+        QString opens;
+    } cases[] = {
+        {"beside the source", 0, false, path("")},
+        {"in the output folder", 1, false, path("out/")},
+        {"in an output folder removed since", 1, true, path("")},
+    };
+    UserStandIn user;
+    const QString notes = plainFile("notes.pdf", "not a PDF\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directory(out);
+        session->options().outputPathChoice = c.choice;
+        session->options().savePath = out;
+        window->runCommand(32772);
+        add({notes});
+        clickButton(0);
+        ASSERT_EQ(list().GetButtonCaption(0, kResultColumn), "Open Result");
+        ASSERT_FALSE(testsupport::fileExists(home->path() + "notes"));
+        ASSERT_FALSE(testsupport::fileExists(out + "notes"));
+        if (c.outputFolderGoneAfterTheRun) std::filesystem::remove(out);
+        opened.urls.clear();
+        user.boxTexts.clear();
+        clickButton(0);
+        EXPECT_EQ(opened.urls, QList<QUrl>({QUrl::fromLocalFile(c.opens)}));
+        EXPECT_TRUE(user.boxTexts.isEmpty()) << user.boxTexts.join("\n").toStdString();
+    }
 }
 
 TEST_F(FileListViewTest, ASingleRowRunUsesItsPageRangeAndEndsOnAMisfit) {

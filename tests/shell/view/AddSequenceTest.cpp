@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -48,29 +46,17 @@ TEST_F(ShellTest, CtrlOOpensTheDialogAndHandsOnThePathsInItsOrder) {
     startWindow();
     const QString first = makeFile(*home, "b.pdf");
     const QString second = makeFile(*home, "a.pdf");
-    QStringList filters;
-    QFileDialog::FileMode mode = QFileDialog::AnyFile;
-    whenModalOpens([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        filters = dialog->nameFilters();
-        mode = dialog->fileMode();
-        dialog->setDirectory(QString::fromStdString(home->path()));
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(QStringLiteral("\"b.pdf\" \"a.pdf\""));
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    filePicker.fileAnswers.push_back({first, second});
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(filters, QStringList({"PDF File (*.pdf)", "All Files (*)"}));
-    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    EXPECT_EQ(filePicker.fileRequests, 1);
+    EXPECT_EQ(filePicker.parents.value(0), window.get());
     ASSERT_EQ(view->batches().size(), 1u);
     EXPECT_EQ(view->batches()[0].paths, QStringList({first, second}));
     EXPECT_EQ(view->batches()[0].source, AddSource::OpenDialog);
 
     // Cancel hands on nothing.
-    whenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     window->runCommand(57601);
+    EXPECT_EQ(filePicker.fileRequests, 2);
     EXPECT_EQ(view->batches().size(), 1u);
 }
 

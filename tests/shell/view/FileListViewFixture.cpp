@@ -1,5 +1,6 @@
 #include "tests/shell/view/FileListViewFixture.h"
 
+#include <QSettings>
 #include <QTest>
 
 #include "jobs/setup/ConversionOptions.h"
@@ -21,7 +22,12 @@ void FileListViewTest::TearDown() {
 }
 
 void FileListViewTest::restartWithTimeout(int timeoutSeconds, int memoryLimitMb) {
-    startWindowWithFileList(timeoutSeconds, memoryLimitMb);
+    // As a user would set them: in the program's settings file.
+    QSettings settings(home->appSettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("NoProgressTimeout"), timeoutSeconds);
+    settings.setValue(QStringLiteral("Conversion/MemoryLimitMB"), memoryLimitMb);
+    settings.sync();
+    startWindowWithFileList();
     setQuickOptions();
 }
 

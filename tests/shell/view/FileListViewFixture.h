@@ -25,8 +25,8 @@ class FileListViewTest : public ShellTest {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Starts the window again with another timeout for silent children (and a memory limit
-    // for each child, 0 for none).
+    // Starts the window again with another no-progress limit in the program's settings, and a
+    // memory limit for each child (0 for none).
     void restartWithTimeout(int timeoutSeconds, int memoryLimitMb = 0);
 
     CXListCtrl& list() const { return fileList->list(); }

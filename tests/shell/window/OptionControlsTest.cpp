@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -132,29 +133,18 @@ TEST_F(ShellTest, SpecificPathRunsTheFolderPicker) {
     const QString target = QString::fromStdString(home->path() + "home");
 
     // Cancelled: savePath stays, the choice is "Specific Path" and the edit shows savePath.
-    QString title;
-    whenModalOpens([&title](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        title = dialog->windowTitle();
-        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
-        dialog->reject();
-    });
     choose(control<QComboBox>(32779), 1);
-    EXPECT_EQ(title, "Please Pick a Folder");
+    ASSERT_EQ(filePicker.folderStarts.size(), 1);
+    EXPECT_EQ(filePicker.folderStarts[0], QString::fromStdString(before));
+    EXPECT_EQ(filePicker.parents[0], window.get());
     EXPECT_EQ(session->options().outputPathChoice, 1);
     EXPECT_EQ(session->options().savePath, before);
     EXPECT_EQ(ribbon().editText(32776), QString::fromStdString(before));
 
     // Chosen: savePath becomes the folder, ending with '/'.
-    whenModalOpens([&target](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(target);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    filePicker.folderAnswers.push_back(target);
     choose(control<QComboBox>(32779), 1);
+    ASSERT_EQ(filePicker.folderStarts.size(), 2);
     EXPECT_EQ(session->options().savePath, target.toStdString() + "/");
     EXPECT_EQ(ribbon().editText(32776), target + "/");
 
@@ -195,6 +185,24 @@ TEST_F(ShellTest, APickedOutputFolderEndsWithOneSeparator) {
         EXPECT_EQ(options.savePath, c.kept);
         EXPECT_EQ(ribbon().editText(command::kOutputFolderEdit).toStdString(), c.kept);
     }
+}
+
+// The window's own picker shows these dialogs; they are looked at as set up, not shown.
+TEST(FileDialogs, AreSetUpForTheirUse) {
+    testsupport::TempDir dir;
+    const QString start = QString::fromStdString(dir.path());
+    const std::unique_ptr<QFileDialog> folder = MakeFolderPicker(nullptr, start);
+    EXPECT_EQ(folder->windowTitle(), "Please Pick a Folder");
+    EXPECT_EQ(folder->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(folder->testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(folder->directory().absolutePath(), QDir(start).absolutePath());
+
+    const std::unique_ptr<QFileDialog> open = MakeOpenDialog(nullptr);
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(open->nameFilters(), QStringList({"PDF File (*.pdf)", "All Files (*)"}));
+    EXPECT_EQ(open->defaultSuffix(), "pdf");
+    EXPECT_TRUE(open->testOption(QFileDialog::DontResolveSymlinks));
 }
 
 }  // namespace
