@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kLookKey = "ApplicationLook";
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kGeometryKey = "Window/Geometry";
+constexpr const char* kNormalRectKey = "Window/NormalRect";
+constexpr const char* kMaximizedKey = "Window/Maximized";
 
 // Where the settings of the organisation's applications sit: the folder that holds
 // "VexoPDF/Vexo PDF to Html/" (the data folder) gets "Vexo PDF to Html.conf" beside it.
@@ -78,6 +80,15 @@ QByteArray AppSettings::windowGeometry() const {
 
 void AppSettings::setWindowGeometry(const QByteArray& geometry) {
     settings_->setValue(kGeometryKey, geometry);
+}
+
+QRect AppSettings::windowNormalRect() const { return settings_->value(kNormalRectKey).toRect(); }
+
+bool AppSettings::windowMaximized() const { return settings_->value(kMaximizedKey).toBool(); }
+
+void AppSettings::setWindowNormalRect(const QRect& rect, bool maximized) {
+    settings_->setValue(kNormalRectKey, rect);
+    settings_->setValue(kMaximizedKey, maximized);
 }
 
 HelpEndpoints AppSettings::helpEndpoints(const QString& programFolder) const {

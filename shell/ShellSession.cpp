@@ -4,6 +4,7 @@
 
 #include "jobs/CMapConfig.h"
 #include "shell/AppSettings.h"
+#include "shell/window/WindowPlacement.h"
 
 namespace vexo {
 
@@ -20,7 +21,7 @@ void ShellSession::saveAtExit(const QWidget* mainWindow) {
     saved_ = true;
     // Failures to write are not reported.
     SaveConversionOptions(options_, folders_);
-    if (mainWindow) settings_->setWindowGeometry(mainWindow->saveGeometry());
+    if (mainWindow) SaveWindowPlacement(*settings_, *mainWindow);
     settings_->sync();
 }
 

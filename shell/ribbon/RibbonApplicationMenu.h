@@ -25,6 +25,12 @@ class RibbonMenuButton : public QAbstractButton {
   public:
     RibbonMenuButton(const QString& text, const QIcon& icon, int iconSize, QWidget* parent);
     QSize sizeHint() const override;
+    // A number left of the text, in a slot as wide as its key tip's badge, so the badge
+    // covers the number it stands for and none of the text.
+    void setNumber(const QString& number);
+    const QString& number() const { return number_; }
+    // The slot's centre, in the button.
+    QPoint numberCentre() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +38,10 @@ class RibbonMenuButton : public QAbstractButton {
     void leaveEvent(QEvent* event) override;
 
   private:
+    int leadingWidth() const;
+
     int iconSize_;
+    QString number_;
     bool hot_ = false;
 };
 
