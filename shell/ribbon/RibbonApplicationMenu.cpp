@@ -47,11 +47,14 @@ QPoint RibbonMenuButton::numberCentre() const {
     return {kTextLeft + (leadingWidth() - 4) / 2, height() / 2};
 }
 
+QRect RibbonMenuButton::textRect() const {
+    const int x = kTextLeft + leadingWidth();
+    return {x, 0, width() - x - 4, height()};
+}
+
 QSize RibbonMenuButton::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    QString shown = text();
-    shown.remove(QLatin1Char('&'));
-    return {kTextLeft + leadingWidth() + metrics.horizontalAdvance(shown) + 14,
+    return {kTextLeft + leadingWidth() + metrics.horizontalAdvance(text()) + 14,
             std::max(iconSize_, metrics.height()) + 10};
 }
 
@@ -66,7 +69,7 @@ void RibbonMenuButton::paintEvent(QPaintEvent*) {
         painter.setBrush(face);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
-    int x = kTextLeft;
+    const int x = kTextLeft;
     painter.setPen(
         colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     if (!number_.isEmpty()) {
@@ -81,11 +84,10 @@ void RibbonMenuButton::paintEvent(QPaintEvent*) {
             icon().paint(&painter, iconRect, Qt::AlignCenter,
                          isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
-    x += leadingWidth();
-    const QRect textRect(x, 0, width() - x - 4, height());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, textRect.width());
-    style()->drawItemText(&painter, textRect,
-                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, colours,
+    // The text as it is: a file name may hold an '&'.
+    const QRect textArea = textRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea.width());
+    style()->drawItemText(&painter, textArea, Qt::AlignVCenter | Qt::AlignLeft, colours,
                           isEnabled(), shown);
 }
 
@@ -188,7 +190,7 @@ void RibbonApplicationMenu::trigger(const Entry& entry) {
 
 void RibbonApplicationMenu::setRecentFiles(const QStringList& paths) {
     // The old entries leave the layout at once (one may be the entry being clicked, so it is
-    // deleted later), and the new ones count in its size before the menu is first shown.
+    // deleted later); the new ones are shown with the menu.
     for (Entry& entry : recentEntries_) {
         recentLayout_->removeWidget(entry.button);
         entry.button->hide();
@@ -211,7 +213,12 @@ void RibbonApplicationMenu::setRecentFiles(const QStringList& paths) {
         recentLayout_->insertWidget(1 + i, button);
         button->show();
     }
-    adjustSize();
+    // A hidden list's layout tells the menu's of its new size only once shown, so the
+    // menu, and the layouts within it, learn of it now.
+    recentLayout_->invalidate();
+    recentList_->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void RibbonApplicationMenu::setCommandEnabled(int id, bool enabled) {
@@ -233,6 +240,10 @@ std::vector<RibbonMenuButton*> RibbonApplicationMenu::entries() const {
 }
 
 bool RibbonApplicationMenu::keyTipsShown() const { return overlay_->isVisible(); }
+
+const std::vector<KeyTipBadge>& RibbonApplicationMenu::shownBadges() const {
+    return overlay_->badges();
+}
 
 void RibbonApplicationMenu::popUp(const QPoint& globalTopLeft, bool withKeyTips) {
     adjustSize();

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace vexo {
 
 class KeyTipOverlay;
+struct KeyTipBadge;
 
 // An entry of the menu: image, then its text left-aligned; lit while the pointer is on it.
 class RibbonMenuButton : public QAbstractButton {
@@ -29,8 +30,9 @@ class RibbonMenuButton : public QAbstractButton {
     // covers the number it stands for and none of the text.
     void setNumber(const QString& number);
     const QString& number() const { return number_; }
-    // The slot's centre, in the button.
+    // The slot's centre, and where the text goes, in the button.
     QPoint numberCentre() const;
+    QRect textRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +64,8 @@ class RibbonApplicationMenu : public QFrame {
     // Every entry with an id, recent files included, in order (for the tests).
     std::vector<RibbonMenuButton*> entries() const;
     bool keyTipsShown() const;
+    // The key tips on show (centres in the menu).
+    const std::vector<KeyTipBadge>& shownBadges() const;
 
   signals:
     void commandTriggered(int id);

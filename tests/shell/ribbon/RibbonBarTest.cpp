@@ -242,6 +242,46 @@ TEST_F(SmallRibbonTest, FoldedPanelOpensWholeBelowItsButtonAndOnTheScreen) {
     EXPECT_EQ(home().stage(1), Stage::Large);
 }
 
+TEST_F(SmallRibbonTest, RecentFilesShowWholeOnTheFirstOpeningWithTipsOnTheirNumbersAlone) {
+    RibbonApplicationMenu* menu = ribbon->applicationMenu();
+    // The second font is about the first at 150 %.
+    for (int pointSize : {9, 14}) {
+        SCOPED_TRACE(pointSize);
+        QFont font = menu->font();
+        font.setPointSize(pointSize);
+        menu->setFont(font);
+        // Files come in while the menu is closed, after it has been open once.
+        ribbon->openApplicationMenu(false);
+        menu->hide();
+        ribbon->setRecentFiles({"/docs/a.pdf", "/docs/true-to-scale-printed.pdf",
+                                "/docs/R&D notes.pdf"});
+        ribbon->openApplicationMenu(true);
+        ASSERT_TRUE(menu->isVisible());
+        int recent = 0;
+        for (RibbonMenuButton* entry : menu->entries()) {
+            if (entry->number().isEmpty()) continue;
+            ++recent;
+            SCOPED_TRACE(entry->text().toStdString());
+            EXPECT_GE(entry->textRect().width(),
+                      entry->fontMetrics().horizontalAdvance(entry->text()))
+                << "the name whole";
+            const QRect text(entry->mapTo(menu, entry->textRect().topLeft()),
+                             entry->textRect().size());
+            int badges = 0;
+            for (const KeyTipBadge& badge : menu->shownBadges()) {
+                if (badge.text != entry->number()) continue;
+                ++badges;
+                QRect box(QPoint(), KeyTipOverlay::badgeSize(menu->font(), badge.text));
+                box.moveCenter(badge.centre);
+                EXPECT_FALSE(box.intersects(text)) << "the name left readable";
+            }
+            EXPECT_EQ(badges, 1);
+        }
+        EXPECT_EQ(recent, 3);
+        menu->hide();
+    }
+}
+
 QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
