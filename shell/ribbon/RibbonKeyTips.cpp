@@ -100,9 +100,9 @@ void RibbonKeyTips::showCategory(int category) {
         // Beside or below what it names, never over it (see RibbonKeyTipCentre).
         const RibbonPanel* panel = page->panels()[static_cast<std::size_t>(element.panel)];
         const RibbonPanelPlace& place = panel->place();
-        const QPoint centre = RibbonKeyTipCentre(
-            place.items[static_cast<std::size_t>(element.item)], element.def.kind, place.stage,
-            KeyTipOverlay::badgeSize(window->font(), element.def.keyTip.toUpper()));
+        const QPoint centre =
+            RibbonKeyTipCentre(place, static_cast<std::size_t>(element.item),
+                               KeyTipOverlay::badgeSize(window->font(), element.def.keyTip.toUpper()));
         targets.push_back({element.def.keyTip, control, panel->mapTo(window, centre),
                            control->isEnabled(), [this, control] {
                                hide();

@@ -30,6 +30,8 @@ class PanelFlow {
         : panel_(panel), stage_(stage), m_(metrics), x_(metrics.panelMargins.left()) {
         place_.stage = stage;
         place_.items.resize(panel.items.size());
+        for (std::size_t i = 0; i < panel.items.size(); ++i)
+            place_.items[i].kind = panel.items[i].kind;
     }
 
     RibbonPanelPlace run() {
@@ -173,7 +175,9 @@ class PanelFlow {
     // A separator with nothing after it stands for nothing.
     void dropTrailingSeparator() {
         if (!lastWasSeparator_) return;
-        place_.items[static_cast<std::size_t>(lastSeparator_)] = RibbonItemPlace{};
+        RibbonItemPlace& dropped = place_.items[static_cast<std::size_t>(lastSeparator_)];
+        dropped = RibbonItemPlace{};
+        dropped.kind = Kind::Separator;
         x_ -= m_.separatorWidth + m_.columnSpacing;
     }
 
@@ -193,6 +197,7 @@ RibbonPanelPlace foldedPanel(const RibbonPanelSize& panel, const RibbonMetrics& 
     RibbonPanelPlace place;
     place.stage = Stage::Folded;
     place.items.resize(panel.items.size());
+    for (std::size_t i = 0; i < panel.items.size(); ++i) place.items[i].kind = panel.items[i].kind;
     place.rect = QRect(0, 0, panel.foldWidth, RibbonPanelHeight(metrics));
     return place;
 }
@@ -263,16 +268,34 @@ QPoint PlaceRibbonPopup(const QRect& anchor, const QSize& size, const QRect& scr
     return {x, y};
 }
 
-QPoint RibbonKeyTipCentre(const RibbonItemPlace& place, RibbonElementKind kind,
-                          RibbonPanelStage stage, const QSize& badge) {
-    const QRect& control = place.control;
-    if (isButton(kind) && stage == Stage::Large)
+QPoint RibbonKeyTipCentre(const RibbonPanelPlace& panel, std::size_t item, const QSize& badge) {
+    const RibbonItemPlace& named = panel.items[item];
+    const QRect& control = named.control;
+    if (isButton(named.kind) && panel.stage == Stage::Large)
         return {control.center().x(), control.bottom() - 4};
     constexpr int kGap = 2;
-    const QPoint beside(control.right() + kGap + badge.width() / 2 + 1, control.center().y());
-    const bool roomBeside = control.right() + kGap + badge.width() <= place.column.right();
-    if (roomBeside || !isField(kind)) return beside;
-    return {control.right() - badge.width() / 2 - 1, control.center().y()};
+    const int middle = control.center().y();
+    std::vector<QPoint> centres{{control.right() + kGap + 1 + badge.width() / 2, middle}};
+    if (isField(named.kind)) centres.emplace_back(control.right() - badge.width() / 2 - 1, middle);
+    if (isButton(named.kind)) centres.emplace_back(control.left() + control.height() / 2, middle);
+    centres.emplace_back(control.left() - kGap - badge.width() / 2, middle);
+    centres.emplace_back(control.center().x(), control.bottom() + kGap + badge.height() / 2);
+    // The panel's own room, and what must stay readable: every other element.
+    const QRect room(QPoint(0, 0), panel.rect.size());
+    auto fits = [&](const QPoint& centre) {
+        QRect box(QPoint(), badge);
+        box.moveCenter(centre);
+        if (!room.contains(box)) return false;
+        for (std::size_t i = 0; i < panel.items.size(); ++i) {
+            const RibbonItemPlace& other = panel.items[i];
+            if (i == item || !other.shown || other.kind == Kind::Separator) continue;
+            if (box.intersects(other.control) || box.intersects(other.label)) return false;
+        }
+        return true;
+    };
+    for (const QPoint& centre : centres)
+        if (fits(centre)) return centre;
+    return centres.front();
 }
 
 }  // namespace vexo

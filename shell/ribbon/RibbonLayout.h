@@ -51,6 +51,7 @@ struct RibbonMetrics {
 
 // Where one element goes, in its panel's coordinates.
 struct RibbonItemPlace {
+    RibbonElementKind kind = RibbonElementKind::Separator;
     bool shown = false;
     QRect control;  // the button, box, field or separator
     QRect label;    // a field's label; empty when it has none or it is hidden
@@ -83,11 +84,11 @@ int RibbonPageWidth(const std::vector<RibbonPanelSize>& panels, const RibbonMetr
 // left where it would run past the right edge, above the anchor where there is no room below.
 QPoint PlaceRibbonPopup(const QRect& anchor, const QSize& size, const QRect& screen);
 
-// The centre of a key tip's badge of `badge` size for an element placed at `place`, so that
-// it names the element without hiding it: under a large button's label; beside a small
-// element on its right, except that a field whose column has no room there carries it over
-// its right end (its arrow or spin buttons), leaving its label and value readable.
-QPoint RibbonKeyTipCentre(const RibbonItemPlace& place, RibbonElementKind kind,
-                          RibbonPanelStage stage, const QSize& badge);
+// The centre of the key tip's badge of `badge` size for element `item` of a panel, so that it
+// names the element without hiding it or any other: under a large button's label; else the
+// first place that stays inside the panel and off every other element of: beside the element
+// on its right, over a field's right end (its arrow or spin buttons), over a small button's
+// image, beside the element on its left, under it.
+QPoint RibbonKeyTipCentre(const RibbonPanelPlace& panel, std::size_t item, const QSize& badge);
 
 }  // namespace vexo

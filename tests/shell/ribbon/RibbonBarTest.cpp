@@ -103,7 +103,7 @@ TEST_F(SmallRibbonTest, PanelsShrinkThenFoldFromTheRightAtThreeWidths) {
 
 TEST_F(SmallRibbonTest, KeyTipsSitBesideWhatTheyNameAndFoldedPanelsHaveTheirOwn) {
     RibbonCategoryPage& page = home();
-    for (int width : {page.sizeHint().width(),
+    for (int width : {page.sizeHint().width(), widthAt(page, Stage::SmallButtons, Stage::Large),
                       widthAt(page, Stage::ImageButtons, Stage::NoFieldLabels)}) {
         SCOPED_TRACE(width);
         setWidth(width);
@@ -119,6 +119,15 @@ TEST_F(SmallRibbonTest, KeyTipsSitBesideWhatTheyNameAndFoldedPanelsHaveTheirOwn)
             ASSERT_NE(named, nullptr);
             QRect box(QPoint(), KeyTipOverlay::badgeSize(window->font(), badge.text));
             box.moveCenter(badge.centre);
+            // Off every other element of the page.
+            for (const RibbonElementInfo& other : ribbon->elements()) {
+                if (&other == named || other.category != 0) continue;
+                for (const QWidget* shown : {other.control, other.label}) {
+                    if (shown && shown->isVisible()) {
+                        EXPECT_FALSE(box.intersects(inWindow(shown))) << other.def.id;
+                    }
+                }
+            }
             if (named->label && named->label->isVisible()) {
                 EXPECT_FALSE(box.intersects(inWindow(named->label)));
             }
@@ -131,9 +140,9 @@ TEST_F(SmallRibbonTest, KeyTipsSitBesideWhatTheyNameAndFoldedPanelsHaveTheirOwn)
                     QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
                 value.translate(inWindow(combo).topLeft());
                 EXPECT_FALSE(box.intersects(value));
-            } else if (named->def.kind != RibbonElementKind::SpinEdit &&
-                       !(named->def.kind == RibbonElementKind::LargeButton &&
-                         page.stage(0) == Stage::Large)) {
+            } else if (named->def.kind == RibbonElementKind::CheckBox ||
+                       (named->def.kind == RibbonElementKind::LargeButton &&
+                        page.stage(0) == Stage::ImageButtons)) {
                 EXPECT_FALSE(box.intersects(inWindow(control)));
             }
         }

@@ -186,10 +186,11 @@ TEST(RibbonGeometry, PopupsOpenBelowTheirButtonAndStayOnTheScreen) {
         EXPECT_EQ(PlaceRibbonPopup(c.anchor, c.size, c.screen), c.expected) << c.name;
 }
 
-TEST(RibbonGeometry, KeyTipsSitBesideOrBelowWhatTheyName) {
+TEST(RibbonGeometry, KeyTipsSitBesideWhatTheyNameAndOffEverythingElse) {
     const QSize badge(14, 16);
     const RibbonMetrics metrics = testMetrics();
     const RibbonPanelPlace largeFiles = LayOutRibbonPanel(files(), Stage::Large, metrics);
+    const RibbonPanelPlace smallFiles = LayOutRibbonPanel(files(), Stage::SmallButtons, metrics);
     const RibbonPanelPlace imageFiles = LayOutRibbonPanel(files(), Stage::ImageButtons, metrics);
     const RibbonPanelPlace largeSettings = LayOutRibbonPanel(settings(), Stage::Large, metrics);
     const RibbonPanelPlace bareSettings =
@@ -198,31 +199,37 @@ TEST(RibbonGeometry, KeyTipsSitBesideOrBelowWhatTheyName) {
         const char* name;
         const RibbonPanelPlace& panel;
         std::size_t item;
-        Kind kind;
         QPoint centre;
     } cases[] = {
-        {"large button: under its label", largeFiles, 0, Kind::LargeButton, {27, 76}},
-        {"image alone: in the room beside it", imageFiles, 0, Kind::LargeButton, {36, 15}},
-        {"check box: beside", largeSettings, 0, Kind::CheckBox, {102, 15}},
-        {"spin edit with room: beside", largeSettings, 5, Kind::SpinEdit, {353, 41}},
-        {"widest field: over its arrow", largeSettings, 4, Kind::ComboBox, {375, 15}},
-        {"widest check box: beside all the same", bareSettings, 6, Kind::CheckBox, {257, 67}},
+        {"large button: under its label", largeFiles, 0, {27, 76}},
+        {"image alone: in the room beside it", imageFiles, 0, {36, 15}},
+        {"check box: beside", largeSettings, 0, {102, 15}},
+        {"spin edit with room: beside", largeSettings, 5, {353, 41}},
+        {"widest field of the last column: over its arrow", largeSettings, 4, {375, 15}},
+        {"small button at the panel's edge: over its image", smallFiles, 3, {14, 67}},
+        {"check box at the panel's edge: on its left", bareSettings, 6, {129, 67}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint centre =
-            RibbonKeyTipCentre(c.panel.items[c.item], c.kind, c.panel.stage, badge);
+        const QPoint centre = RibbonKeyTipCentre(c.panel, c.item, badge);
         EXPECT_EQ(centre, c.centre);
-        // Never on a field's label or value, nor on a check box or an image.
+        // Inside the panel, off every other element, and off what it names but an image.
         QRect box(QPoint(), badge);
         box.moveCenter(centre);
-        const RibbonItemPlace& item = c.panel.items[c.item];
-        EXPECT_FALSE(box.intersects(item.label));
-        if (c.kind == Kind::CheckBox || c.panel.stage == Stage::ImageButtons) {
-            EXPECT_FALSE(box.intersects(item.control));
-        }
-        if (c.kind == Kind::ComboBox) {
-            EXPECT_GE(box.left(), item.control.right() - badge.width() - 2) << "its arrow only";
+        EXPECT_TRUE(QRect(QPoint(), c.panel.rect.size()).contains(box));
+        for (std::size_t i = 0; i < c.panel.items.size(); ++i) {
+            const RibbonItemPlace& item = c.panel.items[i];
+            if (!item.shown || item.kind == Kind::Separator) continue;
+            QRect named = item.control;
+            if (i == c.item && c.panel.stage == Stage::SmallButtons)
+                named.setLeft(named.left() + named.height());  // its label
+            if (i != c.item || item.kind != Kind::LargeButton || c.panel.stage != Stage::Large) {
+                EXPECT_FALSE(box.intersects(i == c.item && item.kind == Kind::ComboBox
+                                                ? named.adjusted(0, 0, -badge.width() - 2, 0)
+                                                : named))
+                    << i;
+            }
+            EXPECT_FALSE(box.intersects(item.label)) << i;
         }
     }
 }
