@@ -12,13 +12,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "jobs/ConversionOptions.h"
+#include "jobs/setup/ConversionOptions.h"
 #include "process/ChildMessages.h"
 #include "process/FileEnd.h"
 
 namespace vexo {
 
-class ConversionChild;
+class ChildProcessHandle;
 
 struct BatchSettings {
     std::string converterPath;  // the vexo-pdf2html program, run in child mode
@@ -33,6 +33,7 @@ struct BatchSettings {
     int parallel = 1;
     int threadsPerFile = 0;    // 0: all cores
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
+    int memoryLimitMb = 0;     // megabytes each child may take (ChildMemoryLimit.h); 0: none
 };
 
 // What the batch tells its owner, from inside advance() and endAtOnce(). The index is the

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "shell/AppSettings.h"
+#include "shell/app/AppSettings.h"
 
 namespace vexo {
 

@@ -11,14 +11,14 @@
 #include <functional>
 #include <memory>
 
-#include "RecordingJobView.h"
 #include "TempDir.h"
-#include "shell/CVexoRAR2AzuzView.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellSession.h"
-#include "shell/StatusPanes.h"
+#include "shell/app/ShellSession.h"
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/ribbon/RibbonCategoryPage.h"
+#include "shell/view/CVexoRAR2AzuzView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusPanes.h"
+#include "tests/shell/view/RecordingJobView.h"
 
 namespace vexo::shelltest {
 
@@ -48,8 +48,8 @@ class ShellTest : public ::testing::Test {
     // recording job view.
     void startWindow();
     // The same with the file list, converting with the converter's test build; a child
-    // silent for timeoutSeconds is taken as hung.
-    void startWindowWithFileList(int timeoutSeconds = 300);
+    // silent for timeoutSeconds is taken as hung, and may take memoryLimitMb (0: no limit).
+    void startWindowWithFileList(int timeoutSeconds = 300, int memoryLimitMb = 0);
     void closeWindow();
 
     RibbonBar& ribbon() const { return window->ribbon(); }

@@ -1,0 +1,115 @@
+#include "jobs/backgrounds/BackgroundRasterizer.h"
+
+#include <GfxState.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <Stream.h>
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "jobs/backgrounds/VisibleImagePart.h"
+#include "jobs/setup/CoreSettings.h"
+
+namespace vexo {
+
+// Splash with glyph drawing switchable off. The core's own skip switch would also drop
+// Type 3 glyphs, so the glyph call is overridden instead. A glyph that is part of a text
+// clip still adds its outline to the clip, unpainted.
+class TextlessSplashOutputDev : public SplashOutputDev {
+  public:
+    using SplashOutputDev::SplashOutputDev;
+
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                  double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override {
+        if (!CoreSettings::skipTextDrawing()) {
+            SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+            return;
+        }
+        constexpr int kClipOnly = 7;
+        const int render = state->getRender();
+        if (render < 4) return;  // fill, stroke, invisible: nothing to keep
+        state->setRender(kClipOnly);
+        SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+        state->setRender(render);
+    }
+
+    // An image stretched far beyond the visible area is drawn from the part that shows.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                   GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                   bool inlineImg) override {
+        std::optional<VisibleImage> part;
+        if (!maskColors)
+            part = ResampleVisiblePart(*state, str, width, height, *colorMap, interpolate);
+        if (!part) {
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate,
+                                       maskColors, inlineImg);
+            return;
+        }
+        MemStream pixels(part->rgb.data(), 0, static_cast<Goffset>(part->rgb.size()),
+                         Object(objNull));
+        Object noDecode(objNull);
+        GfxImageColorMap rgbMap(8, &noDecode, new GfxDeviceRGBColorSpace());  // takes it
+        double whole[6];
+        std::copy(state->getCTM(), state->getCTM() + 6, whole);
+        const double* m = part->matrix;
+        state->setCTM(m[0], m[1], m[2], m[3], m[4], m[5]);
+        SplashOutputDev::drawImage(state, ref, &pixels, part->width, part->height, &rgbMap, false,
+                                   nullptr, false);
+        state->setCTM(whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]);
+    }
+};
+
+BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc) : doc_(doc) {
+    SplashColor paper = {255, 255, 255};
+    device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
+    device_->setFontAntialias(true);
+    device_->setVectorAntialias(true);
+    device_->startDoc(&doc_);
+}
+
+BackgroundRasterizer::~BackgroundRasterizer() = default;
+
+std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, double dpi) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    double width = doc_.getPageCropWidth(page) * dpi / 72;
+    double height = doc_.getPageCropHeight(page) * dpi / 72;
+    if (doc_.getPageRotate(page) % 180 != 0) std::swap(width, height);
+    // As the rasteriser sizes its bitmap: rounded, at least one pixel.
+    auto pixels = [](double v) {
+        if (!(v < 2e9)) return 0;  // also NaN
+        return std::max(1, static_cast<int>(v + 0.5));
+    };
+    PagePixels size{pixels(width), pixels(height)};
+    if (size.width == 0 || size.height == 0) return std::nullopt;
+    return size;
+}
+
+SplashBitmap* BackgroundRasterizer::render(int page, double dpi) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
+    doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false);
+    return device_->getBitmap();
+}
+
+std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, double dpi,
+                                                        const PagePixels& size, int top,
+                                                        int height) {
+    if (top == 0 && height == size.height) return rowsOf(render(page, dpi), size.width, height);
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    doc_.displayPageSlice(device_.get(), page, dpi, dpi, 0, false, true, false, 0, top, size.width,
+                          height);
+    return rowsOf(device_->getBitmap(), size.width, height);
+}
+
+std::optional<RgbRows> BackgroundRasterizer::rowsOf(SplashBitmap* bitmap, int width, int height) {
+    if (!bitmap || bitmap->getMode() != splashModeRGB8 || !bitmap->getDataPtr() ||
+        bitmap->getWidth() != width || bitmap->getHeight() != height || bitmap->getRowSize() <= 0)
+        return std::nullopt;
+    return RgbRows{width, height, bitmap->getDataPtr(),
+                   static_cast<std::size_t>(bitmap->getRowSize())};
+}
+
+}  // namespace vexo

@@ -1,0 +1,52 @@
+// The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
+// to one byte, white paper, top row first, anti-aliased). While the core's settings skip
+// text drawing, glyphs drawn from font data are left out; Type 3 glyphs, which are drawing
+// procedures of their own, are still drawn. One rasteriser serves one thread.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "imaging/RgbImage.h"
+
+class PDFDoc;
+class SplashBitmap;
+
+namespace vexo {
+
+class TextlessSplashOutputDev;
+
+struct PagePixels {
+    int width = 0;
+    int height = 0;
+};
+
+class BackgroundRasterizer {
+  public:
+    explicit BackgroundRasterizer(PDFDoc& doc);
+    ~BackgroundRasterizer();
+    BackgroundRasterizer(const BackgroundRasterizer&) = delete;
+    BackgroundRasterizer& operator=(const BackgroundRasterizer&) = delete;
+
+    // The size of a page's background at dpi (its crop box, turned by its rotation); empty
+    // for a page the document cannot give.
+    std::optional<PagePixels> pageSize(int page, double dpi);
+
+    // Renders a whole page (1-based) at dpi, cropped, rotation 0; null for a page the
+    // document cannot give. The bitmap stays valid until the next render.
+    SplashBitmap* render(int page, double dpi);
+
+    // Renders rows top..top+height-1 of the page at full width. Empty when the rasteriser
+    // could not make them; the rows stay valid until the next render.
+    std::optional<RgbRows> renderRows(int page, double dpi, const PagePixels& size, int top,
+                                      int height);
+
+    // The rows of a rendered bitmap when it has the expected size and mode.
+    static std::optional<RgbRows> rowsOf(SplashBitmap* bitmap, int width, int height);
+
+  private:
+    PDFDoc& doc_;
+    std::unique_ptr<TextlessSplashOutputDev> device_;
+};
+
+}  // namespace vexo

@@ -1,0 +1,72 @@
+// LoadConversionOptions and SaveConversionOptions: the options in "Settings.ini".
+#include "jobs/setup/SettingsFile.h"
+
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProfileFile.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "platform/ReplacingFile.h"
+
+namespace vexo {
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr std::size_t kMaxSavePathBytes = 1023;
+
+// The numeric keys, in the order they are written into a new file ("SavePath" last).
+struct NumericKey {
+    const char* name;
+    int ConversionOptions::*field;
+};
+constexpr NumericKey kNumericKeys[] = {
+    {"ConversionMode", &ConversionOptions::conversionMode},
+    {"OutputPath", &ConversionOptions::outputPathChoice},
+    {"OpenResult", &ConversionOptions::openResult},
+    {"JpgQuality", &ConversionOptions::jpgQuality},
+    {"JpgGray", &ConversionOptions::jpgGray},
+    {"ImageFormat", &ConversionOptions::imageFormat},
+    {"PageZoom", &ConversionOptions::pageZoom},
+    {"TextEncoding", &ConversionOptions::textEncoding},
+};
+
+}  // namespace
+
+ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::string* note) {
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (note)
+        *note = problem.empty() ? std::string()
+                                : "The settings file '" + folders.settingsPath + "' " + problem +
+                                      "; the default settings are used.";
+    ConversionOptions options;
+    for (const NumericKey& key : kNumericKeys)
+        options.*key.field = file.intValue(kSection, key.name, options.*key.field);
+    options.savePath = file.stringValue(kSection, "SavePath",
+                                        DocumentsFolder(folders.programFolder), kMaxSavePathBytes);
+    return options;
+}
+
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders,
+                           std::string* note) {
+    // A file that could not be read is left as it is rather than replaced.
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (problem.empty()) {
+        for (const NumericKey& key : kNumericKeys)
+            file.setValue(kSection, key.name, std::to_string(options.*key.field));
+        file.setValue(kSection, "SavePath", options.savePath);
+        // A linked settings file (as dotfile managers make) is replaced where the link
+        // points; the link stays.
+        OutputFailure failure;
+        if (ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
+                                ReplacingFile::Durability::Synced, &failure))
+            return true;
+        problem = "cannot be written (" + failure.reason + ")";
+    }
+    if (note)
+        *note = "The options could not be saved: the settings file '" + folders.settingsPath +
+                "' " + problem + ".";
+    return false;
+}
+
+}  // namespace vexo
