@@ -78,6 +78,10 @@ int CXListCtrl::InsertColumn(int column, const QString& heading, Qt::Alignment f
 
 int CXListCtrl::GetColumnCount() const { return model_->columnCount(); }
 
+bool CXListCtrl::SetColumnAccessibleName(int column, const QString& name) {
+    return model_->setHeaderData(column, Qt::Horizontal, name, Qt::AccessibleTextRole);
+}
+
 int CXListCtrl::GetItemCount() const { return model_->rowCount(); }
 
 QString CXListCtrl::GetItemText(int row, int column) const { return model_->text(row, column); }
@@ -220,13 +224,23 @@ bool CXListCtrl::RemoveRow(int row) {
     // An open edit lands in its own row before the rows below it move up.
     editSession_->Commit();
     clearHotMarks();
-    return model_->removeRow(row);
+    const bool removed = model_->removeRow(row);
+    if (GetItemCount() == 0) uncheckHeaderBoxes();
+    return removed;
 }
 
 void CXListCtrl::RemoveAllRows() {
     editSession_->Commit();
     clearHotMarks();
     model_->removeAllRows();
+    uncheckHeaderBoxes();
+}
+
+void CXListCtrl::uncheckHeaderBoxes() {
+    // An empty list has no row to be checked: no header box stays ticked over it.
+    for (int column = 0; column < GetColumnCount(); ++column)
+        if (GetHeaderCheckState(column) == CXCheckbox::kChecked)
+            SetHeaderCheckState(column, CXCheckbox::kUnchecked);
 }
 
 int CXListCtrl::GetSelectedRow() const {

@@ -44,6 +44,9 @@ class CXListCtrl : public QTableView {
     int InsertColumn(int column, const QString& heading, Qt::Alignment format = Qt::AlignLeft,
                      int width = -1, int headerCheckState = 0);
     int GetColumnCount() const;
+    // What screen readers call a column's header (its heading when not set), for a header
+    // that shows a box and no text.
+    bool SetColumnAccessibleName(int column, const QString& name);
     int GetItemCount() const;
     QString GetItemText(int row, int column) const;
     int GetColumnWidth(int column) const;
@@ -78,6 +81,7 @@ class CXListCtrl : public QTableView {
     bool AttachButton(int row, int column);
     bool SetButtonCaption(int row, int column, const QString& caption);
     QString GetButtonCaption(int row, int column) const;
+    // Removing the last row unchecks the header boxes.
     bool RemoveRow(int row);
     void RemoveAllRows();
     int GetSelectedRow() const;
@@ -170,6 +174,7 @@ class CXListCtrl : public QTableView {
     void trackHot(CellRef& hot, const CellRef& now, Widget kind);
     void clearHotMarks();
     void syncHeaderWithRows(int column);
+    void uncheckHeaderBoxes();
     void onHeaderCheckBoxClicked(int column);
     // Unset for the default colour of `role`: an invalid one, or the palette's own.
     std::optional<QColor> colourOrDefault(const QColor& colour, QPalette::ColorRole role) const;

@@ -9,6 +9,9 @@ namespace vexo {
 
 namespace {
 
+// Rows darker than this are dark rows.
+constexpr int kDarkLightness = 100;
+
 // State flags of an enabled element; focus and hover come only from the caller.
 QStyle::State baseState(const QStyleOption& option) {
     return (option.state & ~(QStyle::State_HasFocus | QStyle::State_MouseOver)) |
@@ -55,6 +58,21 @@ void CXThemeHelper::DrawCheckBox(QPainter& painter, const QWidget& window, const
         option.state |= QStyle::State_MouseOver;
     }
     window.style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, &window);
+    // Styles frame the box a shade darker than the window, which vanishes on dark rows: there
+    // the box gets a frame of the text colour, softened toward the row's.
+    const QColor base = option.palette.color(QPalette::Base);
+    if (base.lightness() < kDarkLightness) {
+        const QColor text = option.palette.color(QPalette::Text);
+        const QColor frame((text.red() * 3 + base.red() * 2) / 5,
+                           (text.green() * 3 + base.green() * 2) / 5,
+                           (text.blue() * 3 + base.blue() * 2) / 5);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(frame);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
 }
 
 void CXThemeHelper::DrawHeaderItem(QPainter& painter, const QWidget& header, const QRect& rect,

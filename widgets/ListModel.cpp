@@ -42,6 +42,8 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
             return QVariant::fromValue(column.alignment | Qt::AlignVCenter);
         case HeaderCheckStateRole:
             return column.headerCheckState;
+        case Qt::AccessibleTextRole:
+            return column.accessibleName.isEmpty() ? column.heading : column.accessibleName;
         default:
             return {};
     }
@@ -49,7 +51,15 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
 
 bool ListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                                int role) {
-    if (orientation != Qt::Horizontal || role != HeaderCheckStateRole) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return false;
+    }
+    if (role == Qt::AccessibleTextRole) {
+        columns_[section].accessibleName = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+    if (role != HeaderCheckStateRole) {
         return false;
     }
     return setHeaderCheckState(section, value.toInt());
@@ -74,7 +84,7 @@ int ListModel::insertColumn(int column, const QString& heading, Qt::Alignment al
     column = std::min(column, columnCount());
     beginInsertColumns(QModelIndex(), column, column);
     columns_.insert(columns_.begin() + column,
-                    Column{heading, alignment & Qt::AlignHorizontal_Mask, headerCheckState});
+                    Column{heading, alignment & Qt::AlignHorizontal_Mask, headerCheckState, {}});
     checkedCounts_.insert(checkedCounts_.begin() + column, 0);
     for (Row& row : rows_) {
         row.texts.insert(row.texts.begin() + column, QString());

@@ -65,6 +65,7 @@ class ListModel : public QAbstractTableModel {
         QString heading;
         Qt::Alignment alignment;
         int headerCheckState;
+        QString accessibleName;  // what screen readers call the column's header
     };
     struct Row {
         std::vector<QString> texts;

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kLookKey = "ApplicationLook";
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kGeometryKey = "Window/Geometry";
+constexpr const char* kNormalRectKey = "Window/NormalRect";
+constexpr const char* kMaximizedKey = "Window/Maximized";
 constexpr const char* kMemoryLimitKey = "Conversion/MemoryLimitMB";
 constexpr const char* kNoProgressKey = "NoProgressTimeout";
 
@@ -90,6 +92,15 @@ QByteArray AppSettings::windowGeometry() const {
 
 void AppSettings::setWindowGeometry(const QByteArray& geometry) {
     settings_->setValue(kGeometryKey, geometry);
+}
+
+QRect AppSettings::windowNormalRect() const { return settings_->value(kNormalRectKey).toRect(); }
+
+bool AppSettings::windowMaximized() const { return settings_->value(kMaximizedKey).toBool(); }
+
+void AppSettings::setWindowNormalRect(const QRect& rect, bool maximized) {
+    settings_->setValue(kNormalRectKey, rect);
+    settings_->setValue(kMaximizedKey, maximized);
 }
 
 HelpEndpoints AppSettings::helpEndpoints(const QString& programFolder) const {

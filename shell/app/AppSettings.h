@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,14 @@ class AppSettings {
     // no limit. Absent (or unusable): the machine's memory, at most 4 GB.
     int memoryLimitMb() const;
 
+    // Qt's record of the window's geometry.
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
+    // The window's rectangle when it is neither maximized nor minimized (an invalid one when
+    // not stored), and whether it was maximized.
+    QRect windowNormalRect() const;
+    bool windowMaximized() const;
+    void setWindowNormalRect(const QRect& rect, bool maximized);
 
     // The endpoints; the online help defaults to the help page beside the program.
     HelpEndpoints helpEndpoints(const QString& programFolder) const;

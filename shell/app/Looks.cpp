@@ -97,23 +97,25 @@ Look office2003() {
 }
 
 Look visualStudio2005() {
+    // Warm khaki bars with an orange selection.
     return {
         QStringLiteral("Fusion"),
-        makePalette(light(QColor(233, 230, 218), QColor(247, 246, 239), QColor(193, 210, 238),
-                          Qt::black, QColor(138, 134, 122))),
-        {QColor(219, 216, 201), QColor(50, 50, 40), QColor(250, 249, 245), QColor(224, 221, 208),
-         QColor(138, 134, 122), QColor(50, 50, 40), QColor(212, 208, 192), QColor(252, 252, 250),
-         QColor(49, 106, 197), QColor(255, 255, 225), Qt::black}};
+        makePalette(light(QColor(240, 236, 222), QColor(250, 248, 240), QColor(255, 200, 110),
+                          Qt::black, QColor(150, 140, 110))),
+        {QColor(189, 176, 140), QColor(40, 34, 20), QColor(252, 250, 242), QColor(229, 223, 203),
+         QColor(160, 148, 112), QColor(70, 58, 30), QColor(216, 205, 172), QColor(255, 252, 244),
+         QColor(196, 98, 16), QColor(255, 255, 225), Qt::black}};
 }
 
 Look visualStudio2008() {
+    // A slate tab row, a violet application button.
     return {
         QStringLiteral("Fusion"),
         makePalette(light(QColor(217, 222, 232), QColor(236, 239, 245), QColor(51, 153, 255),
                           Qt::white, QColor(133, 145, 162))),
-        {QColor(188, 199, 216), QColor(30, 40, 60), QColor(237, 240, 247), QColor(207, 214, 229),
-         QColor(133, 145, 162), QColor(30, 40, 60), QColor(200, 209, 224), QColor(250, 251, 253),
-         QColor(70, 90, 125), QColor(255, 255, 225), Qt::black}};
+        {QColor(96, 112, 148), Qt::white, QColor(236, 239, 246), QColor(205, 214, 230),
+         QColor(120, 134, 165), QColor(30, 40, 70), QColor(180, 192, 214), QColor(250, 251, 253),
+         QColor(104, 63, 150), QColor(255, 255, 225), Qt::black}};
 }
 
 Look office2007Blue() {
@@ -162,11 +164,11 @@ Look office2007Silver() {
 Look office2007Aqua() {
     return {
         QStringLiteral("Fusion"),
-        makePalette(light(QColor(220, 231, 236), QColor(232, 240, 244), QColor(47, 143, 175),
-                          Qt::white, QColor(140, 177, 197))),
-        {QColor(181, 207, 221), QColor(31, 78, 99), QColor(226, 238, 243), QColor(195, 218, 229),
-         QColor(140, 177, 197), QColor(31, 78, 99), QColor(190, 214, 226), QColor(241, 247, 250),
-         QColor(47, 143, 175), QColor(255, 255, 225), Qt::black}};
+        makePalette(light(QColor(218, 236, 242), QColor(230, 244, 248), QColor(0, 150, 180),
+                          Qt::white, QColor(110, 170, 190))),
+        {QColor(140, 200, 220), QColor(10, 60, 80), QColor(222, 240, 246), QColor(190, 222, 233),
+         QColor(110, 170, 190), QColor(10, 60, 80), QColor(176, 216, 230), QColor(240, 250, 253),
+         QColor(0, 128, 160), QColor(255, 255, 225), Qt::black}};
 }
 
 Look office2007(int colour) {

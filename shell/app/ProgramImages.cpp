@@ -29,6 +29,14 @@ std::vector<QIcon> RibbonImages() {
     return images;
 }
 
+std::vector<QIcon> PanelImages() {
+    std::vector<QIcon> images(9);
+    images[1] = iconNamed("panel-files");
+    images[3] = iconNamed("panel-options");
+    images[8] = iconNamed("panel-help");
+    return images;
+}
+
 QIcon ApplicationIcon() { return iconNamed("application"); }
 
 }  // namespace vexo

@@ -8,6 +8,7 @@
 #include "shell/app/AppSettings.h"
 #include "shell/app/NativeText.h"
 #include "shell/window/ShellDialogs.h"
+#include "shell/window/WindowPlacement.h"
 
 namespace vexo {
 
@@ -49,7 +50,7 @@ void ShellSession::saveAtExit(const QWidget* mainWindow, bool tellInMessageBox) 
     saved_ = true;
     std::string note;
     const bool optionsSaved = SaveConversionOptions(options_, folders_, &note);
-    if (mainWindow) settings_->setWindowGeometry(mainWindow->saveGeometry());
+    if (mainWindow) SaveWindowPlacement(*settings_, *mainWindow);
     settings_->sync();
     if (optionsSaved) return;
     TellOnStandardError(note);

@@ -33,6 +33,13 @@ void KeyTipOverlay::setColours(const QColor& face, const QColor& text) {
     update();
 }
 
+QSize KeyTipOverlay::badgeSize(const QFont& font, const QString& text) {
+    QFont badgeFont = font;
+    badgeFont.setBold(true);
+    const QFontMetrics metrics(badgeFont);
+    return {std::max(metrics.horizontalAdvance(text) + 8, metrics.height()), metrics.height() + 2};
+}
+
 bool KeyTipOverlay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         setGeometry(parentWidget()->rect());
@@ -45,10 +52,10 @@ void KeyTipOverlay::paintEvent(QPaintEvent*) {
     QFont badgeFont = font();
     badgeFont.setBold(true);
     painter.setFont(badgeFont);
-    const QFontMetrics metrics(badgeFont);
     for (const KeyTipBadge& badge : badges_) {
-        const int width = std::max(metrics.horizontalAdvance(badge.text) + 8, metrics.height());
-        const int height = metrics.height() + 2;
+        const QSize size = badgeSize(font(), badge.text);
+        const int width = size.width();
+        const int height = size.height();
         QRect box(0, 0, width, height);
         box.moveCenter(badge.centre);
         // Keep the badge inside the host.

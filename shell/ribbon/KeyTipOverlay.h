@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -25,6 +27,8 @@ class KeyTipOverlay : public QWidget {
     void hideBadges();
     const std::vector<KeyTipBadge>& badges() const { return badges_; }
     void setColours(const QColor& face, const QColor& text);
+    // The size of a badge for `text` drawn over a widget in `font`.
+    static QSize badgeSize(const QFont& font, const QString& text);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@ namespace {
 constexpr int kLargeIcon = 32;
 constexpr int kSmallIcon = 16;
 constexpr int kLongestRecentName = 360;
+constexpr int kTextLeft = 6;
 
 }  // namespace
 
@@ -31,12 +32,29 @@ RibbonMenuButton::RibbonMenuButton(const QString& text, const QIcon& icon, int i
     setAttribute(Qt::WA_Hover);
 }
 
+void RibbonMenuButton::setNumber(const QString& number) {
+    number_ = number;
+    updateGeometry();
+    update();
+}
+
+int RibbonMenuButton::leadingWidth() const {
+    if (!number_.isEmpty()) return KeyTipOverlay::badgeSize(font(), number_.right(1)).width() + 4;
+    return icon().isNull() && iconSize_ == 0 ? 0 : iconSize_ + 8;
+}
+
+QPoint RibbonMenuButton::numberCentre() const {
+    return {kTextLeft + (leadingWidth() - 4) / 2, height() / 2};
+}
+
+QRect RibbonMenuButton::textRect() const {
+    const int x = kTextLeft + leadingWidth();
+    return {x, 0, width() - x - 4, height()};
+}
+
 QSize RibbonMenuButton::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    QString shown = text();
-    shown.remove(QLatin1Char('&'));
-    const int iconPart = icon().isNull() && iconSize_ == 0 ? 0 : iconSize_ + 8;
-    return {iconPart + metrics.horizontalAdvance(shown) + 20,
+    return {kTextLeft + leadingWidth() + metrics.horizontalAdvance(text()) + 14,
             std::max(iconSize_, metrics.height()) + 10};
 }
 
@@ -51,20 +69,25 @@ void RibbonMenuButton::paintEvent(QPaintEvent*) {
         painter.setBrush(face);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
-    int x = 6;
-    if (iconSize_ > 0) {
+    const int x = kTextLeft;
+    painter.setPen(
+        colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    if (!number_.isEmpty()) {
+        // The number's last digit is its key, underlined.
+        const QRect slot(x, 0, leadingWidth() - 4, height());
+        style()->drawItemText(&painter, slot, Qt::AlignCenter | Qt::TextShowMnemonic, colours,
+                              isEnabled(), number_.left(number_.size() - 1) + QLatin1Char('&') +
+                                               number_.right(1));
+    } else if (iconSize_ > 0) {
         const QRect iconRect(x, (height() - iconSize_) / 2, iconSize_, iconSize_);
         if (!icon().isNull())
             icon().paint(&painter, iconRect, Qt::AlignCenter,
                          isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        x += iconSize_ + 8;
     }
-    painter.setPen(
-        colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const QRect textRect(x, 0, width() - x - 4, height());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, textRect.width());
-    style()->drawItemText(&painter, textRect,
-                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, colours,
+    // The text as it is: a file name may hold an '&'.
+    const QRect textArea = textRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea.width());
+    style()->drawItemText(&painter, textArea, Qt::AlignVCenter | Qt::AlignLeft, colours,
                           isEnabled(), shown);
 }
 
@@ -166,23 +189,36 @@ void RibbonApplicationMenu::trigger(const Entry& entry) {
 }
 
 void RibbonApplicationMenu::setRecentFiles(const QStringList& paths) {
-    for (Entry& entry : recentEntries_) entry.button->deleteLater();
+    // The old entries leave the layout at once (one may be the entry being clicked, so it is
+    // deleted later); the new ones are shown with the menu.
+    for (Entry& entry : recentEntries_) {
+        recentLayout_->removeWidget(entry.button);
+        entry.button->hide();
+        entry.button->deleteLater();
+    }
     recentEntries_.clear();
     const int count = std::min<int>(static_cast<int>(paths.size()), def_.recentFileIdCount);
     for (int i = 0; i < count; ++i) {
-        // "&1 report.pdf": the number is the entry's key; the full path is its description.
-        const QString keyed = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        const QString name = QFileInfo(paths[i]).fileName();
+        // "1 report.pdf": the number is the entry's key; the full path is its description.
         auto* button =
-            new RibbonMenuButton(keyed + QLatin1Char(' ') + name, QIcon(), 0, recentList_);
+            new RibbonMenuButton(QFileInfo(paths[i]).fileName(), QIcon(), 0, recentList_);
+        button->setNumber(QString::number(i + 1));
         const Entry entry{button, def_.firstRecentFileId + i, QString::number((i + 1) % 10)};
         recentEntries_.push_back(entry);
         connect(button, &QAbstractButton::clicked, this, [this, entry] { trigger(entry); });
         watchHover(button, paths[i]);
         button->setToolTip(paths[i]);
+        button->setAccessibleName(button->text());
+        button->setAccessibleDescription(paths[i]);
         recentLayout_->insertWidget(1 + i, button);
+        button->show();
     }
-    adjustSize();
+    // A hidden list's layout tells the menu's of its new size only once shown, so the
+    // menu, and the layouts within it, learn of it now.
+    recentLayout_->invalidate();
+    recentList_->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void RibbonApplicationMenu::setCommandEnabled(int id, bool enabled) {
@@ -205,6 +241,10 @@ std::vector<RibbonMenuButton*> RibbonApplicationMenu::entries() const {
 
 bool RibbonApplicationMenu::keyTipsShown() const { return overlay_->isVisible(); }
 
+const std::vector<KeyTipBadge>& RibbonApplicationMenu::shownBadges() const {
+    return overlay_->badges();
+}
+
 void RibbonApplicationMenu::popUp(const QPoint& globalTopLeft, bool withKeyTips) {
     adjustSize();
     move(globalTopLeft);
@@ -223,13 +263,9 @@ void RibbonApplicationMenu::showKeyTips() {
                           entry.button->mapTo(this, QPoint(height / 2, height - 4)),
                           entry.button->isEnabled()});
     }
-    for (const Entry& entry : recentEntries_) {
-        const int digit = entry.button->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        badges.push_back(
-            {entry.keyTip,
-             entry.button->mapTo(this, QPoint(6 + digit / 2, entry.button->height() / 2)),
-             entry.button->isEnabled()});
-    }
+    for (const Entry& entry : recentEntries_)
+        badges.push_back({entry.keyTip, entry.button->mapTo(this, entry.button->numberCentre()),
+                          entry.button->isEnabled()});
     overlay_->showBadges(std::move(badges));
 }
 

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace vexo {
 
 class KeyTipOverlay;
+struct KeyTipBadge;
 
 // An entry of the menu: image, then its text left-aligned; lit while the pointer is on it.
 class RibbonMenuButton : public QAbstractButton {
@@ -25,6 +26,13 @@ class RibbonMenuButton : public QAbstractButton {
   public:
     RibbonMenuButton(const QString& text, const QIcon& icon, int iconSize, QWidget* parent);
     QSize sizeHint() const override;
+    // A number left of the text, in a slot as wide as its key tip's badge, so the badge
+    // covers the number it stands for and none of the text.
+    void setNumber(const QString& number);
+    const QString& number() const { return number_; }
+    // The slot's centre, and where the text goes, in the button.
+    QPoint numberCentre() const;
+    QRect textRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +40,10 @@ class RibbonMenuButton : public QAbstractButton {
     void leaveEvent(QEvent* event) override;
 
   private:
+    int leadingWidth() const;
+
     int iconSize_;
+    QString number_;
     bool hot_ = false;
 };
 
@@ -53,6 +64,8 @@ class RibbonApplicationMenu : public QFrame {
     // Every entry with an id, recent files included, in order (for the tests).
     std::vector<RibbonMenuButton*> entries() const;
     bool keyTipsShown() const;
+    // The key tips on show (centres in the menu).
+    const std::vector<KeyTipBadge>& shownBadges() const;
 
   signals:
     void commandTriggered(int id);

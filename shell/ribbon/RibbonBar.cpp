@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/ribbon/RibbonAccessibility.h"
 #include "shell/ribbon/RibbonApplicationMenu.h"
 #include "shell/ribbon/RibbonCategoryPage.h"
 #include "shell/ribbon/RibbonElements.h"
@@ -39,6 +40,8 @@ class RibbonTabButton : public QToolButton {
         setAutoRaise(true);
         setFocusPolicy(Qt::NoFocus);
         setFixedHeight(kTabRowHeight - 3);
+        setAccessibleName(label);
+        SetRibbonAccessibleRole(this, QAccessible::PageTab);
     }
     void setColours(const RibbonColours& colours) {
         colours_ = colours;
@@ -80,6 +83,7 @@ class RibbonApplicationButton : public QToolButton {
         setFocusPolicy(Qt::NoFocus);
         setIconSize(QSize(16, 16));
         setFixedSize(kApplicationButtonWidth, kTabRowHeight - 3);
+        SetRibbonAccessibleRole(this, QAccessible::ButtonMenu);
     }
     void setColour(const QColor& colour) {
         colour_ = colour;
@@ -120,6 +124,7 @@ QString toolTipHtml(const QString& title, const QString& description) {
 }  // namespace
 
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
+    InstallRibbonAccessibility();
     setObjectName(QStringLiteral("ribbonBar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +147,8 @@ RibbonBar::~RibbonBar() = default;
 
 void RibbonBar::setImages(std::vector<QIcon> images) { images_ = std::move(images); }
 
+void RibbonBar::setPanelImages(std::vector<QIcon> images) { panelImages_ = std::move(images); }
+
 void RibbonBar::setPrompts(QMap<int, QString> prompts) { prompts_ = std::move(prompts); }
 
 QString RibbonBar::description(int id) const { return prompts_.value(id).section('\n', 0, 0); }
@@ -162,6 +169,7 @@ void RibbonBar::setApplicationMenu(const RibbonApplicationMenuDef& def) {
     if (def.image >= 0 && def.image < static_cast<int>(images_.size()))
         button->setIcon(images_[static_cast<std::size_t>(def.image)]);
     button->setToolTip(toolTipHtml(def.toolTip, QString()));
+    button->setAccessibleName(def.toolTip);
     button->setColour(colours_.applicationButton.isValid() ? colours_.applicationButton
                                                            : QColor(Qt::darkBlue));
     applicationButton_ = button;
@@ -191,14 +199,17 @@ void RibbonBar::addCategory(const RibbonCategoryDef& def) {
     tabs_.push_back(tab);
     tabKeyTips_.push_back(def.keyTip);
 
-    auto* page = new RibbonCategoryPage(def, images_, pages_);
+    auto* page = new RibbonCategoryPage(def, images_, panelImages_, pages_);
     pages_->addWidget(page);
     categoryPages_.push_back(page);
     for (int panel = 0; panel < static_cast<int>(page->panels().size()); ++panel) {
-        for (RibbonBuiltElement& built :
-             page->panels()[static_cast<std::size_t>(panel)]->elements()) {
-            if (built.def.kind == RibbonElementKind::Separator) continue;
-            elements_.push_back({built.def, category, panel, built.control, built.label});
+        const std::vector<RibbonBuiltElement>& built =
+            page->panels()[static_cast<std::size_t>(panel)]->elements();
+        for (int item = 0; item < static_cast<int>(built.size()); ++item) {
+            const RibbonBuiltElement& element = built[static_cast<std::size_t>(item)];
+            if (element.def.kind == RibbonElementKind::Separator) continue;
+            elements_.push_back(
+                {element.def, category, panel, item, element.control, element.label});
         }
     }
     for (std::size_t i = elements_.size(); i-- > 0 && elements_[i].category == category;)
@@ -212,6 +223,11 @@ void RibbonBar::wireElement(RibbonElementInfo& element) {
     QWidget* control = element.control;
     applyPrompt(control, id);
     if (element.label) applyPrompt(element.label, id);
+    // Screen readers name a field by its label, or by its prompt's title when it has none.
+    QString name = AccessibleNameOfLabel(element.def.label);
+    if (name.isEmpty()) name = prompts_.value(id).section('\n', 1).simplified();
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description(id));
     switch (element.def.kind) {
         case RibbonElementKind::LargeButton:
         case RibbonElementKind::CheckBox:
@@ -225,7 +241,10 @@ void RibbonBar::wireElement(RibbonElementInfo& element) {
         case RibbonElementKind::SpinEdit:
             connect(static_cast<RibbonSpinEdit*>(control), &RibbonSpinEdit::textChangedByUser, this,
                     [this, id] { emit commandTriggered(id); });
-            if (auto* edit = control->findChild<QLineEdit*>()) applyPrompt(edit, id);
+            if (auto* edit = control->findChild<QLineEdit*>()) {
+                applyPrompt(edit, id);
+                edit->setAccessibleName(name);
+            }
             break;
         case RibbonElementKind::Edit:
             connect(static_cast<QLineEdit*>(control), &QLineEdit::textEdited, this,
@@ -245,6 +264,8 @@ void RibbonBar::addTabRowMenu(const RibbonTabRowMenuDef& def) {
     button->setFixedHeight(kTabRowHeight - 3);
     button->setArrowType(Qt::NoArrow);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAccessibleName(def.label);
+    SetRibbonAccessibleRole(button, QAccessible::ButtonMenu);
     applyPrompt(button, def.id);
     auto* menu = new QMenu(button);
     auto* group = new QActionGroup(menu);

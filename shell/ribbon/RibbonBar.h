@@ -30,6 +30,7 @@ struct RibbonElementInfo {
     RibbonElementDef def;
     int category = -1;
     int panel = -1;
+    int item = -1;  // its place among the panel's elements, separators counted
     QWidget* control = nullptr;
     QWidget* label = nullptr;  // left of a combo box or edit, if any
 };
@@ -43,6 +44,8 @@ class RibbonBar : public QWidget {
     // Set before anything is added: the images by index, and for each id its prompt,
     // "description\ntitle" (the tooltip shows the title in bold over the description).
     void setImages(std::vector<QIcon> images);
+    // The images a folded panel's button shows, by the panels' image index.
+    void setPanelImages(std::vector<QIcon> images);
     void setPrompts(QMap<int, QString> prompts);
 
     void setApplicationMenu(const RibbonApplicationMenuDef& def);
@@ -111,6 +114,7 @@ class RibbonBar : public QWidget {
     std::vector<const RibbonElementInfo*> elementsWithId(int id) const;
 
     std::vector<QIcon> images_;
+    std::vector<QIcon> panelImages_;
     QMap<int, QString> prompts_;
     RibbonColours colours_;
     QHBoxLayout* tabRow_;

@@ -1,36 +1,46 @@
 #include "shell/ribbon/RibbonCategoryPage.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QScreen>
 
+#include "shell/ribbon/RibbonAccessibility.h"
 #include "shell/ribbon/RibbonElements.h"
 #include "shell/ribbon/RibbonPanel.h"
 
 namespace vexo {
 
+namespace {
+
+QIcon imageAt(const std::vector<QIcon>& images, int index) {
+    return index >= 0 && index < static_cast<int>(images.size())
+               ? images[static_cast<std::size_t>(index)]
+               : QIcon();
+}
+
+constexpr int kPopupMargin = 2;
+
+}  // namespace
+
 RibbonCategoryPage::RibbonCategoryPage(const RibbonCategoryDef& def,
-                                       const std::vector<QIcon>& images, QWidget* parent)
+                                       const std::vector<QIcon>& images,
+                                       const std::vector<QIcon>& panelImages, QWidget* parent)
     : QWidget(parent) {
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(4, 3, 4, 3);
-    row_->setSpacing(3);
     for (const RibbonPanelDef& panelDef : def.panels) {
         auto* panel = new RibbonPanel(panelDef, images, this);
-        const QIcon icon = panelDef.image >= 0 && panelDef.image < static_cast<int>(images.size())
-                               ? images[static_cast<std::size_t>(panelDef.image)]
-                               : QIcon();
-        auto* fold = new RibbonLargeButton(panelDef.caption, icon, this);
+        panel->setAccessibleName(panelDef.caption);
+        SetRibbonAccessibleRole(panel, QAccessible::Grouping);
+        auto* fold = new RibbonButton(panelDef.caption, imageAt(panelImages, panelDef.image), this);
+        fold->setShowsArrow(true);
+        SetRibbonAccessibleRole(fold, QAccessible::ButtonMenu);
         fold->hide();
         const int index = static_cast<int>(panels_.size());
         connect(fold, &QAbstractButton::clicked, this, [this, index] { openFolded(index); });
-        row_->addWidget(panel);
-        row_->addWidget(fold, 0, Qt::AlignTop);
         panels_.push_back(panel);
         foldButtons_.push_back(fold);
-        folded_.push_back(false);
+        stages_.push_back(RibbonPanelStage::Large);
     }
-    row_->addStretch(1);
+    fitPanels();
 }
 
 RibbonCategoryPage::~RibbonCategoryPage() {
@@ -38,27 +48,55 @@ RibbonCategoryPage::~RibbonCategoryPage() {
     for (FoldedPanelPopup* popup : findChildren<FoldedPanelPopup*>()) popup->disconnect(this);
 }
 
-bool RibbonCategoryPage::isFolded(int panel) const {
-    return panel >= 0 && panel < static_cast<int>(folded_.size()) &&
-           folded_[static_cast<std::size_t>(panel)];
+RibbonPanelStage RibbonCategoryPage::stage(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(stages_.size())
+               ? stages_[static_cast<std::size_t>(panel)]
+               : RibbonPanelStage::Large;
 }
 
-RibbonLargeButton* RibbonCategoryPage::foldButton(int panel) const {
+RibbonButton* RibbonCategoryPage::foldButton(int panel) const {
     return panel >= 0 && panel < static_cast<int>(foldButtons_.size())
                ? foldButtons_[static_cast<std::size_t>(panel)]
                : nullptr;
+}
+
+std::vector<RibbonPanelSize> RibbonCategoryPage::measure() const {
+    std::vector<RibbonPanelSize> sizes;
+    for (std::size_t i = 0; i < panels_.size(); ++i)
+        sizes.push_back(
+            panels_[i]->measure(foldButtons_[i]->sizeFor(RibbonButtonForm::Large).width()));
+    return sizes;
+}
+
+RibbonMetrics RibbonCategoryPage::metrics() const { return metricsFor(measure()); }
+
+RibbonMetrics RibbonCategoryPage::metricsFor(const std::vector<RibbonPanelSize>& sizes) const {
+    RibbonMetrics metrics;
+    // Tall enough for a large button and for three rows of the tallest small element.
+    int row = 0;
+    for (const RibbonPanelSize& panel : sizes)
+        for (const RibbonItemSize& item : panel.items)
+            row = std::max({row, item.small.height(), item.image.height()});
+    const QFontMetrics font = fontMetrics();
+    metrics.contentHeight = std::max(RibbonButton::largeHeight(font),
+                                     metrics.rowsPerColumn * (row + 2));
+    metrics.captionHeight = font.height() + 2;
+    return metrics;
 }
 
 void RibbonCategoryPage::setColours(const RibbonColours& colours) {
     for (RibbonPanel* panel : panels_) panel->setColours(colours);
 }
 
+QSize RibbonCategoryPage::sizeHint() const {
+    const std::vector<RibbonPanelSize> sizes = measure();
+    const RibbonMetrics page = metricsFor(sizes);
+    return {RibbonPageWidth(sizes, page), RibbonPageHeight(page)};
+}
+
 QSize RibbonCategoryPage::minimumSizeHint() const {
     // Every panel may fold, so only the height counts.
-    int height = 0;
-    for (RibbonPanel* panel : panels_) height = std::max(height, panel->sizeHint().height());
-    const QMargins margins = row_->contentsMargins();
-    return {0, height + margins.top() + margins.bottom()};
+    return {0, RibbonPageHeight(metrics())};
 }
 
 void RibbonCategoryPage::resizeEvent(QResizeEvent* event) {
@@ -66,58 +104,79 @@ void RibbonCategoryPage::resizeEvent(QResizeEvent* event) {
     fitPanels();
 }
 
+void RibbonCategoryPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Another font or style: the elements need other room.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        fitPanels();
+    }
+}
+
 void RibbonCategoryPage::fitPanels() {
-    const QMargins margins = row_->contentsMargins();
-    const int available = width() - margins.left() - margins.right();
-    const int count = static_cast<int>(panels_.size());
-    std::vector<int> open(panels_.size()), closed(panels_.size());
-    int needed = 0;
-    for (int i = 0; i < count; ++i) {
-        open[static_cast<std::size_t>(i)] =
-            panels_[static_cast<std::size_t>(i)]->sizeHint().width();
-        closed[static_cast<std::size_t>(i)] =
-            foldButtons_[static_cast<std::size_t>(i)]->sizeHint().width();
-        needed += open[static_cast<std::size_t>(i)] + row_->spacing();
-    }
-    std::vector<bool> fold(panels_.size(), false);
-    for (int i = count - 1; i >= 0 && needed > available; --i) {
-        fold[static_cast<std::size_t>(i)] = true;
-        needed -= open[static_cast<std::size_t>(i)] - closed[static_cast<std::size_t>(i)];
-    }
-    if (fold == folded_) return;
-    folded_ = fold;
-    for (int i = 0; i < count; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (panels_[at]->parentWidget() == this) panels_[at]->setVisible(!fold[at]);
-        foldButtons_[at]->setVisible(fold[at]);
+    const std::vector<RibbonPanelSize> sizes = measure();
+    const std::vector<RibbonPanelPlace> places = LayOutRibbonPage(sizes, metricsFor(sizes), width());
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const RibbonPanelPlace& place = places[i];
+        stages_[i] = place.stage;
+        const bool folded = place.stage == RibbonPanelStage::Folded;
+        foldButtons_[i]->setGeometry(place.rect);
+        foldButtons_[i]->setVisible(folded);
+        RibbonPanel* panel = panels_[i];
+        if (panel->parentWidget() != this) continue;  // open in its popup
+        if (!folded) {
+            panel->apply(place);
+            panel->move(place.rect.topLeft());
+        }
+        panel->setVisible(!folded);
     }
 }
 
 void RibbonCategoryPage::openFolded(int index) {
     const auto at = static_cast<std::size_t>(index);
     RibbonPanel* panel = panels_[at];
-    RibbonLargeButton* fold = foldButtons_[at];
-    // The panel moves into a popup below its button and comes back when the popup closes.
+    RibbonButton* fold = foldButtons_[at];
+    // The panel, large, moves into a popup below its button and comes back when it closes.
     auto* popup = new FoldedPanelPopup(this);
     auto* layout = new QHBoxLayout(popup);
-    layout->setContentsMargins(2, 2, 2, 2);
-    const int position = row_->indexOf(panel);
+    layout->setContentsMargins(kPopupMargin, kPopupMargin, kPopupMargin, kPopupMargin);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const std::vector<RibbonPanelSize> sizes = measure();
+    const RibbonPanelPlace large =
+        LayOutRibbonPanel(sizes[at], RibbonPanelStage::Large, metricsFor(sizes));
     panel->setParent(popup);
+    panel->apply(large);
+    panel->setFixedSize(large.rect.size());
     layout->addWidget(panel);
     panel->show();
-    connect(popup, &FoldedPanelPopup::closed, this, [this, popup, panel, position, at] {
+    connect(popup, &FoldedPanelPopup::closed, this, [this, popup, panel] {
         panel->hide();
         panel->setParent(this);
-        row_->insertWidget(position, panel);
-        panel->setVisible(!folded_[at]);
+        panel->setMinimumSize(0, 0);
+        panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         popup->deleteLater();
+        fitPanels();
     });
+    // Polished first: the style's frame counts in the size.
+    popup->ensurePolished();
     popup->adjustSize();
-    popup->move(fold->mapToGlobal(QPoint(0, fold->height())));
+    const QRect anchor(fold->mapToGlobal(QPoint(0, 0)), fold->size());
+    const QScreen* screen = fold->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    auto place = [&](const QSize& size) {
+        if (available.isValid()) popup->move(PlaceRibbonPopup(anchor, size, available));
+    };
+    const QSize sizeBefore = popup->size();
+    place(sizeBefore);
     popup->show();
+    // Placed again if showing it changed its size (a window frame, a late layout).
+    if (popup->frameGeometry().size() != popup->size() || popup->size() != sizeBefore)
+        place(popup->frameGeometry().size());
 }
 
-FoldedPanelPopup::FoldedPanelPopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
+// A popup has no window frame; saying so keeps every platform from adding one.
+FoldedPanelPopup::FoldedPanelPopup(QWidget* parent)
+    : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint) {
     setFrameShape(QFrame::StyledPanel);
 }
 

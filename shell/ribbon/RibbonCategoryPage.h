@@ -1,6 +1,6 @@
-// The panels of one ribbon category, side by side. When the window is too narrow for all of
-// them, panels fold from the right into a large button with the panel's image and caption
-// that opens the panel below it.
+// The panels of one ribbon category, side by side. When the page is too narrow for them,
+// panels give up room as RibbonLayout.h describes; a folded panel shows one button with the
+// panel's image and caption that opens the panel below it, on the screen.
 #pragma once
 
 #include <QFrame>
@@ -8,39 +8,47 @@
 #include <vector>
 
 #include "shell/ribbon/RibbonDefs.h"
-
-class QHBoxLayout;
+#include "shell/ribbon/RibbonLayout.h"
 
 namespace vexo {
 
-class RibbonLargeButton;
+class RibbonButton;
 class RibbonPanel;
 
 class RibbonCategoryPage : public QWidget {
     Q_OBJECT
   public:
+    // `panelImages` holds the images of folded panels.
     RibbonCategoryPage(const RibbonCategoryDef& def, const std::vector<QIcon>& images,
-                       QWidget* parent = nullptr);
+                       const std::vector<QIcon>& panelImages, QWidget* parent = nullptr);
     ~RibbonCategoryPage() override;
 
     const std::vector<RibbonPanel*>& panels() const { return panels_; }
-    bool isFolded(int panel) const;
+    RibbonPanelStage stage(int panel) const;
+    bool isFolded(int panel) const { return stage(panel) == RibbonPanelStage::Folded; }
     // The button a folded panel shows in its place.
-    RibbonLargeButton* foldButton(int panel) const;
+    RibbonButton* foldButton(int panel) const;
+    // The measures the layout is computed from, in the page's font.
+    RibbonMetrics metrics() const;
+    std::vector<RibbonPanelSize> measure() const;
+
     void setColours(const RibbonColours& colours);
+    // The width with every panel large.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    RibbonMetrics metricsFor(const std::vector<RibbonPanelSize>& sizes) const;
     void fitPanels();
     void openFolded(int panel);
 
     std::vector<RibbonPanel*> panels_;
-    std::vector<RibbonLargeButton*> foldButtons_;
-    std::vector<bool> folded_;
-    QHBoxLayout* row_;
+    std::vector<RibbonButton*> foldButtons_;
+    std::vector<RibbonPanelStage> stages_;
 };
 
 // The popup a folded panel opens in; says when it has closed.

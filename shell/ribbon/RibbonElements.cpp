@@ -11,7 +11,6 @@
 #include <QStylePainter>
 #include <algorithm>
 
-#include "jobs/worker/PageRange.h"
 
 namespace vexo {
 
@@ -33,6 +32,22 @@ QString twoLineLabel(const QString& label) {
 
 constexpr double kReferenceCharWidth = 7.0;
 
+// The leading whole number of a text (an optional sign, then digits), 0 when there is none;
+// long digit runs stop growing far beyond any range a spin edit steps through.
+int leadingNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < trimmed.size() && (trimmed[i] == QLatin1Char('+') || trimmed[i] == QLatin1Char('-')))
+        negative = trimmed[i++] == QLatin1Char('-');
+    constexpr long long kLimit = 1'000'000'000;
+    long long value = 0;
+    for (; i < trimmed.size() && trimmed[i] >= QLatin1Char('0') && trimmed[i] <= QLatin1Char('9');
+         ++i)
+        value = std::min(kLimit, value * 10 + (trimmed[i].unicode() - '0'));
+    return static_cast<int>(negative ? -value : value);
+}
+
 }  // namespace
 
 int ScaledFieldWidth(const QWidget& field, int width) {
@@ -41,9 +56,9 @@ int ScaledFieldWidth(const QWidget& field, int width) {
     return static_cast<int>(width * scale + 0.5);
 }
 
-RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QWidget* parent)
+RibbonButton::RibbonButton(const QString& label, const QIcon& icon, QWidget* parent)
     : QToolButton(parent) {
-    setText(twoLineLabel(label));
+    setText(label);
     setIcon(icon);
     setIconSize(QSize(kImageSize, kImageSize));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -51,28 +66,82 @@ RibbonLargeButton::RibbonLargeButton(const QString& label, const QIcon& icon, QW
     setFocusPolicy(Qt::TabFocus);
 }
 
-QSize RibbonLargeButton::sizeHint() const {
-    // Two text lines always, so every large button of a row has the same height.
-    const QFontMetrics metrics = fontMetrics();
-    int textWidth = 0;
-    for (const QString& line : text().split(QLatin1Char('\n')))
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-    return {std::max(textWidth + 12, kImageSize + 12),
-            4 + kImageSize + 2 + 2 * metrics.height() + kKeyTipRoom};
+void RibbonButton::setForm(RibbonButtonForm form) {
+    if (form == form_) return;
+    form_ = form;
+    const int image = form == RibbonButtonForm::Large ? kImageSize : kSmallImageSize;
+    setIconSize(QSize(image, image));
+    updateGeometry();
+    update();
 }
 
-void RibbonLargeButton::paintEvent(QPaintEvent*) {
+void RibbonButton::setShowsArrow(bool shows) {
+    showsArrow_ = shows;
+    update();
+}
+
+int RibbonButton::largeHeight(const QFontMetrics& metrics) {
+    // Two text lines always, so every large button of a row has the same height.
+    return 4 + kImageSize + 2 + 2 * metrics.height() + kKeyTipRoom;
+}
+
+QSize RibbonButton::sizeFor(RibbonButtonForm form) const {
+    const QFontMetrics metrics = fontMetrics();
+    const int rowHeight = std::max(kSmallImageSize, metrics.height()) + 6;
+    switch (form) {
+        case RibbonButtonForm::Large: {
+            int textWidth = 0;
+            for (const QString& line : twoLineLabel(text()).split(QLatin1Char('\n')))
+                textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+            return {std::max(textWidth + 12, kImageSize + 12), largeHeight(metrics)};
+        }
+        case RibbonButtonForm::Small:
+            return {4 + kSmallImageSize + 4 + metrics.horizontalAdvance(text()) + 6, rowHeight};
+        case RibbonButtonForm::Image:
+            return {kSmallImageSize + 8, rowHeight};
+    }
+    return {};
+}
+
+void RibbonButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
     if (isEnabled() && (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken |
                                         QStyle::State_On | QStyle::State_HasFocus)))
         painter.drawPrimitive(QStyle::PE_PanelButtonTool, option);
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    if (form_ == RibbonButtonForm::Image) {
+        icon().paint(&painter, rect(), Qt::AlignCenter, mode);
+        return;
+    }
+    if (form_ == RibbonButtonForm::Small) {
+        const QRect image(4, (height() - kSmallImageSize) / 2, kSmallImageSize, kSmallImageSize);
+        icon().paint(&painter, image, Qt::AlignCenter, mode);
+        const QRect label(image.right() + 5, 0, width() - image.right() - 5, height());
+        painter.drawItemText(label, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                             text(), QPalette::ButtonText);
+        return;
+    }
     const QRect image((width() - kImageSize) / 2, 4, kImageSize, kImageSize);
-    icon().paint(&painter, image, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
-    const QRect label(2, image.bottom() + 3, width() - 4, 2 * fontMetrics().height());
-    painter.drawItemText(label, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(), text(),
+    icon().paint(&painter, image, Qt::AlignCenter, mode);
+    const int lineHeight = fontMetrics().height();
+    const QString lines = twoLineLabel(text());
+    const QRect label(2, image.bottom() + 3, width() - 4, 2 * lineHeight);
+    painter.drawItemText(label, Qt::AlignHCenter | Qt::AlignTop, palette(), isEnabled(), lines,
                          QPalette::ButtonText);
+    if (!showsArrow_) return;
+    // The arrow on the label's second line, or under a label of two lines.
+    const double arrowY = lines.contains(QLatin1Char('\n')) ? label.bottom() + 5.0
+                                                              : label.top() + lineHeight * 1.5;
+    const QPointF centre(width() / 2.0, arrowY);
+    const QPolygonF arrow({centre + QPointF(-3.5, -1.5), centre + QPointF(3.5, -1.5),
+                           centre + QPointF(0, 2.5)});
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::ButtonText));
+    painter.drawPolygon(arrow);
 }
 
 RibbonComboBox::RibbonComboBox(bool resizableDropDown, QWidget* parent)
@@ -104,6 +173,14 @@ int RibbonComboBox::widthForTextArea(int textWidth) const {
         ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, fontMetrics().height()),
                            this)
         .width();
+}
+
+int RibbonComboBox::longestItemWidth() const {
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    return widest;
 }
 
 void RibbonComboBox::paintEvent(QPaintEvent*) {
@@ -153,7 +230,7 @@ void RibbonSpinEdit::setText(const QString& text) {
 }
 
 void RibbonSpinEdit::stepBy(int steps) {
-    const int current = LeadingNumber(text().toStdString());
+    const int current = leadingNumber(text());
     const int stepped = std::clamp(current + steps, minimum_, maximum_);
     lineEdit()->setText(QString::number(stepped));
     update();
@@ -173,7 +250,7 @@ QValidator::State RibbonSpinEdit::validate(QString&, int&) const { return QValid
 
 QAbstractSpinBox::StepEnabled RibbonSpinEdit::stepEnabled() const {
     if (!isEnabled()) return StepNone;
-    const int current = LeadingNumber(text().toStdString());
+    const int current = leadingNumber(text());
     StepEnabled enabled = StepNone;
     if (current < maximum_) enabled |= StepUpEnabled;
     if (current > minimum_) enabled |= StepDownEnabled;

@@ -14,20 +14,41 @@ namespace vexo {
 // character); a wider font widens them alike. Screen scaling comes on top through Qt.
 int ScaledFieldWidth(const QWidget& field, int width);
 
-// A large button: the image at the top, under it the label broken onto two lines between
-// its words, and room at the foot for a key tip.
-class RibbonLargeButton : public QToolButton {
+// The forms a ribbon button takes as its panel gives up room.
+enum class RibbonButtonForm {
+    Large,  // the image over the label, broken onto two lines between its words
+    Small,  // a small image beside the label, on one row
+    Image,  // the small image alone
+};
+
+// A ribbon button in one of its forms. Its text is the label on one line (what tooltips and
+// screen readers use); the large form breaks it only when painting.
+class RibbonButton : public QToolButton {
     Q_OBJECT
   public:
     static constexpr int kImageSize = 32;
-    // Height kept free at the foot of the button for its key tip.
+    static constexpr int kSmallImageSize = 16;
+    // Height kept free at the foot of a large button for its key tip.
     static constexpr int kKeyTipRoom = 12;
 
-    RibbonLargeButton(const QString& label, const QIcon& icon, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
+    RibbonButton(const QString& label, const QIcon& icon, QWidget* parent = nullptr);
+
+    RibbonButtonForm form() const { return form_; }
+    void setForm(RibbonButtonForm form);
+    QSize sizeFor(RibbonButtonForm form) const;
+    QSize sizeHint() const override { return sizeFor(form_); }
+    // A down arrow under the label: the button opens something below it.
+    void setShowsArrow(bool shows);
+
+    // The height of a large button in a font.
+    static int largeHeight(const QFontMetrics& metrics);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    RibbonButtonForm form_ = RibbonButtonForm::Large;
+    bool showsArrow_ = false;
 };
 
 // A combo box whose open list the user may resize with a grip in its corner.
@@ -38,6 +59,8 @@ class RibbonComboBox : public QComboBox {
     void showPopup() override;
     // The widget's width for a text area of the given width.
     int widthForTextArea(int textWidth) const;
+    // The text width of the longest item in the widget's font.
+    int longestItemWidth() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,24 +13,21 @@
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/ribbon/RibbonCategoryPage.h"
 #include "shell/ribbon/RibbonElements.h"
+#include "shell/ribbon/RibbonLayout.h"
+#include "shell/ribbon/RibbonPanel.h"
 
 namespace vexo {
 
 namespace {
-
-// Large buttons keep room at their foot for it.
-QPoint bottomCentre(QWidget* widget, QWidget* window) {
-    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 5));
-}
 
 // Tabs and the tab-row buttons carry their tip on their bottom edge.
 QPoint belowCentre(QWidget* widget, QWidget* window) {
     return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() + 2));
 }
 
-// Small elements carry their tip at the left end, low on the element.
-QPoint leftEnd(QWidget* widget, QWidget* window) {
-    return widget->mapTo(window, QPoint(8, widget->height() - 3));
+// A folded panel's button carries its tip at its foot, like a large button.
+QPoint footCentre(QWidget* widget, QWidget* window) {
+    return widget->mapTo(window, QPoint(widget->width() / 2, widget->height() - 5));
 }
 
 }  // namespace
@@ -53,6 +50,10 @@ QStringList RibbonKeyTips::shownTips() const {
     if (overlay_)
         for (const KeyTipBadge& badge : overlay_->badges()) tips << badge.text;
     return tips;
+}
+
+std::vector<KeyTipBadge> RibbonKeyTips::shownBadges() const {
+    return overlay_ ? overlay_->badges() : std::vector<KeyTipBadge>();
 }
 
 void RibbonKeyTips::showTabs() {
@@ -90,15 +91,19 @@ void RibbonKeyTips::showCategory(int category) {
     emit bar_.aboutToShowCommands();
     QWidget* window = bar_.window();
     std::vector<Target> targets;
+    RibbonCategoryPage* page = bar_.categoryPage(category);
     for (const RibbonElementInfo& element : bar_.elements_) {
         if (element.category != category || element.def.keyTip.isEmpty() || !element.control)
             continue;
         QWidget* control = element.control;
-        if (!control->isVisible()) continue;  // inside a folded panel
-        const bool large = element.def.kind == RibbonElementKind::LargeButton;
-        QWidget* front = element.label ? static_cast<QWidget*>(element.label) : control;
-        targets.push_back({element.def.keyTip, control,
-                           large ? bottomCentre(control, window) : leftEnd(front, window),
+        if (!control->isVisible() || !page) continue;  // inside a folded panel
+        // Beside or below what it names, never over it (see RibbonKeyTipCentre).
+        const RibbonPanel* panel = page->panels()[static_cast<std::size_t>(element.panel)];
+        const RibbonPanelPlace& place = panel->place();
+        const QPoint centre =
+            RibbonKeyTipCentre(place, static_cast<std::size_t>(element.item),
+                               KeyTipOverlay::badgeSize(window->font(), element.def.keyTip.toUpper()));
+        targets.push_back({element.def.keyTip, control, panel->mapTo(window, centre),
                            control->isEnabled(), [this, control] {
                                hide();
                                if (auto* button = qobject_cast<QAbstractButton*>(control)) {
@@ -116,13 +121,13 @@ void RibbonKeyTips::showCategory(int category) {
                            }});
     }
     // A folded panel's button has a tip of its own: "Y" and the caption's first letter.
-    if (RibbonCategoryPage* page = bar_.categoryPage(category)) {
+    if (page) {
         for (int panel = 0; panel < static_cast<int>(page->panels().size()); ++panel) {
             if (!page->isFolded(panel)) continue;
             QAbstractButton* fold = page->foldButton(panel);
             const QString caption = fold->text().simplified();
             targets.push_back({QStringLiteral("Y") + caption.left(1).toUpper(), fold,
-                               bottomCentre(fold, window), true, [this, fold] {
+                               footCentre(fold, window), true, [this, fold] {
                                    hide();
                                    QMetaObject::invokeMethod(fold, &QAbstractButton::click,
                                                              Qt::QueuedConnection);

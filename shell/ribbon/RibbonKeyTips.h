@@ -19,6 +19,7 @@ namespace vexo {
 
 class KeyTipOverlay;
 class RibbonBar;
+struct KeyTipBadge;
 
 class RibbonKeyTips : public QObject {
     Q_OBJECT
@@ -29,8 +30,9 @@ class RibbonKeyTips : public QObject {
     ~RibbonKeyTips() override;
 
     Level level() const { return level_; }
-    // The tips on show, as drawn.
+    // The tips on show, as drawn, and their badges (centres in the window).
     QStringList shownTips() const;
+    std::vector<KeyTipBadge> shownBadges() const;
 
     void showTabs();
     void showCategory(int category);

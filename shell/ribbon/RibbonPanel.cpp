@@ -1,119 +1,146 @@
 #include "shell/ribbon/RibbonPanel.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QVBoxLayout>
 
+#include "shell/ribbon/KeyTipOverlay.h"
 #include "shell/ribbon/RibbonElements.h"
 
 namespace vexo {
 
 namespace {
 
-constexpr int kSmallRowsPerColumn = 3;
+using Kind = RibbonElementKind;
+
+RibbonButtonForm buttonForm(RibbonPanelStage stage) {
+    switch (stage) {
+        case RibbonPanelStage::Large:
+        case RibbonPanelStage::Folded:
+            return RibbonButtonForm::Large;
+        case RibbonPanelStage::SmallButtons:
+            return RibbonButtonForm::Small;
+        default:
+            return RibbonButtonForm::Image;
+    }
+}
 
 }  // namespace
 
 RibbonPanel::RibbonPanel(const RibbonPanelDef& def, const std::vector<QIcon>& images,
                          QWidget* parent)
     : QWidget(parent), caption_(def.caption), image_(def.image) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(3, 3, 3, 1);
-    outer->setSpacing(1);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
-    outer->addLayout(row, 1);
     captionLabel_ = new QLabel(caption_, this);
     captionLabel_->setAlignment(Qt::AlignCenter);
-    outer->addWidget(captionLabel_);
-
     elements_.reserve(def.elements.size());
-    QVBoxLayout* column = nullptr;
-    int rowsInColumn = 0;
-    auto closeColumn = [&] {
-        if (column) column->addStretch(1);
-        column = nullptr;
-        rowsInColumn = 0;
-    };
     for (const RibbonElementDef& elementDef : def.elements) {
         RibbonBuiltElement& element = elements_.emplace_back();
         element.def = elementDef;
         switch (elementDef.kind) {
-            case RibbonElementKind::Separator: {
-                closeColumn();
-                row->addWidget(new RibbonSeparator(this));
+            case Kind::Separator:
+                element.control = new RibbonSeparator(this);
                 break;
-            }
-            case RibbonElementKind::LargeButton: {
-                closeColumn();
+            case Kind::LargeButton: {
                 const QIcon icon =
                     elementDef.image >= 0 && elementDef.image < static_cast<int>(images.size())
                         ? images[static_cast<std::size_t>(elementDef.image)]
                         : QIcon();
-                auto* button = new RibbonLargeButton(elementDef.label, icon, this);
-                element.control = button;
-                row->addWidget(button, 0, Qt::AlignTop);
+                element.control = new RibbonButton(elementDef.label, icon, this);
                 break;
             }
-            default: {
-                if (!column || rowsInColumn == kSmallRowsPerColumn) {
-                    closeColumn();
-                    column = new QVBoxLayout;
-                    column->setSpacing(2);
-                    row->addLayout(column);
-                }
-                column->addWidget(buildSmallElement(element), 0, Qt::AlignLeft);
-                ++rowsInColumn;
+            default:
+                buildSmallElement(element);
                 break;
-            }
         }
     }
-    closeColumn();
     setAutoFillBackground(false);
 }
 
-QWidget* RibbonPanel::buildSmallElement(RibbonBuiltElement& element) {
+void RibbonPanel::buildSmallElement(RibbonBuiltElement& element) {
     const RibbonElementDef& def = element.def;
-    if (def.kind == RibbonElementKind::CheckBox) {
-        auto* box = new QCheckBox(def.label, this);
-        element.control = box;
-        return box;
+    if (def.kind == Kind::CheckBox) {
+        element.control = new QCheckBox(def.label, this);
+        return;
     }
-    // A field with its label on its left, the label only when there is one.
-    auto* holder = new QWidget(this);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    if (!def.label.isEmpty()) {
-        element.label = new QLabel(def.label.trimmed(), holder);
-        layout->addWidget(element.label);
-    }
-    // The table's width is the text area's; the drop-down or spin buttons come beside it.
+    // A field, with its label on its left when it has one.
+    if (!def.label.isEmpty()) element.label = new QLabel(def.label.trimmed(), this);
     QWidget* field = nullptr;
-    const int textWidth = ScaledFieldWidth(*holder, def.width);
-    int width = textWidth;
-    if (def.kind == RibbonElementKind::ComboBox) {
-        auto* combo = new RibbonComboBox(def.resizableDropDown, holder);
+    if (def.kind == Kind::ComboBox) {
+        auto* combo = new RibbonComboBox(def.resizableDropDown, this);
         combo->addItems(def.items);
-        width = combo->widthForTextArea(textWidth);
         field = combo;
-    } else if (def.kind == RibbonElementKind::SpinEdit) {
-        auto* spin = new RibbonSpinEdit(def.spinMinimum, def.spinMaximum, holder);
-        width = spin->widthForTextArea(textWidth);
-        field = spin;
+    } else if (def.kind == Kind::SpinEdit) {
+        field = new RibbonSpinEdit(def.spinMinimum, def.spinMaximum, this);
     } else {
-        auto* edit = new QLineEdit(holder);
+        auto* edit = new QLineEdit(this);
         edit->setReadOnly(def.readOnly);
         field = edit;
     }
-    if (def.width > 0) field->setFixedWidth(width);
     if (element.label) element.label->setBuddy(field);
-    layout->addWidget(field);
     element.control = field;
-    return holder;
+}
+
+int RibbonPanel::fieldWidth(const RibbonBuiltElement& element) const {
+    // The table's width is the text area's; the drop-down or spin buttons come beside it.
+    // A list is never narrower than its longest item.
+    const int textWidth = ScaledFieldWidth(*element.control, element.def.width);
+    if (auto* combo = qobject_cast<RibbonComboBox*>(element.control))
+        return combo->widthForTextArea(std::max(textWidth, combo->longestItemWidth()));
+    if (auto* spin = qobject_cast<RibbonSpinEdit*>(element.control))
+        return spin->widthForTextArea(textWidth);
+    return element.def.width > 0 ? textWidth : element.control->sizeHint().width();
+}
+
+RibbonPanelSize RibbonPanel::measure(int foldWidth) const {
+    RibbonPanelSize size;
+    size.caption = captionLabel_->sizeHint().width();
+    size.foldWidth = foldWidth;
+    for (const RibbonBuiltElement& element : elements_) {
+        RibbonItemSize& item = size.items.emplace_back();
+        item.kind = element.def.kind;
+        if (!element.def.keyTip.isEmpty())
+            item.keyTip = KeyTipOverlay::badgeSize(font(), element.def.keyTip.toUpper()).width();
+        switch (element.def.kind) {
+            case Kind::Separator:
+                break;
+            case Kind::LargeButton: {
+                const auto* button = static_cast<const RibbonButton*>(element.control);
+                item.large = button->sizeFor(RibbonButtonForm::Large);
+                item.small = button->sizeFor(RibbonButtonForm::Small);
+                item.image = button->sizeFor(RibbonButtonForm::Image);
+                break;
+            }
+            case Kind::CheckBox:
+                item.small = element.control->sizeHint();
+                break;
+            default:
+                item.small = QSize(fieldWidth(element), element.control->sizeHint().height());
+                if (element.label) item.label = element.label->sizeHint().width();
+                break;
+        }
+    }
+    return size;
+}
+
+void RibbonPanel::apply(const RibbonPanelPlace& place) {
+    place_ = place;
+    const RibbonButtonForm form = buttonForm(place.stage);
+    for (std::size_t i = 0; i < elements_.size() && i < place.items.size(); ++i) {
+        RibbonBuiltElement& element = elements_[i];
+        const RibbonItemPlace& item = place.items[i];
+        if (auto* button = qobject_cast<RibbonButton*>(element.control)) button->setForm(form);
+        element.control->setGeometry(item.control);
+        element.control->setVisible(item.shown);
+        if (element.label) {
+            element.label->setGeometry(item.label);
+            element.label->setVisible(item.shown && !item.label.isEmpty());
+        }
+    }
+    captionLabel_->setGeometry(place.caption);
+    resize(place.rect.size());
+    updateGeometry();
+    update();
 }
 
 void RibbonPanel::setColours(const RibbonColours& colours) {
@@ -144,9 +171,7 @@ void RibbonPanel::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(band.adjusted(1, 0, -1, -1), 2, 2);
 }
 
-RibbonSeparator::RibbonSeparator(QWidget* parent) : QWidget(parent), colour_(Qt::gray) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-}
+RibbonSeparator::RibbonSeparator(QWidget* parent) : QWidget(parent), colour_(Qt::gray) {}
 
 void RibbonSeparator::setColour(const QColor& colour) {
     colour_ = colour;

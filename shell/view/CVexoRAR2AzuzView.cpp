@@ -79,6 +79,9 @@ void CVexoRAR2AzuzView::createColumns() {
                             column == kCheckColumn ? 1 : 0);
     }
     list_->AddHeaderCheckBox(kCheckColumn, 1);
+    // Names for screen readers: the list, and the header box that checks every row.
+    list_->setAccessibleName(QStringLiteral("PDF Files"));
+    list_->SetColumnAccessibleName(kCheckColumn, QStringLiteral("Check All"));
     LayoutColumns(width());
     list_->SetEmptyText(QStringLiteral("Please Add PDF Files to Convert."));
 }

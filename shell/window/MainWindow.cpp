@@ -29,6 +29,7 @@
 #include "shell/window/OptionControls.h"
 #include "shell/window/ShellDialogs.h"
 #include "shell/window/StatusPanes.h"
+#include "shell/window/WindowPlacement.h"
 
 namespace vexo {
 
@@ -87,8 +88,7 @@ MainWindow::MainWindow(MainWindowContext context, JobView* view)
     connect(openShortcut, &QAction::triggered, this, [this] { runCommand(command::kFileOpen); });
     addAction(openShortcut);
 
-    const QByteArray geometry = context_.settings.windowGeometry();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+    if (!RestoreWindowPlacement(context_.settings, *this)) {
         // First start: a comfortable size that the screen can hold.
         QSize size(1000, 700);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -103,6 +103,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildRibbon() {
     const MainRibbonLayout& layout = TheMainRibbonLayout();
     ribbon_->setImages(RibbonImages());
+    ribbon_->setPanelImages(PanelImages());
     ribbon_->setPrompts(layout.prompts);
     ribbon_->setApplicationMenu(layout.applicationMenu);
     for (const RibbonCategoryDef& category : layout.categories) ribbon_->addCategory(category);
@@ -235,7 +236,7 @@ void MainWindow::comeToFront() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    context_.settings.setWindowGeometry(saveGeometry());
+    SaveWindowPlacement(context_.settings, *this);
     QMainWindow::closeEvent(event);
 }
 

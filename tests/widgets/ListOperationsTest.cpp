@@ -141,6 +141,25 @@ TEST_F(ListWidgetTest, HeaderBoxFollowsTheRowBoxes) {
     EXPECT_EQ(checks.count(), 1);
 }
 
+TEST_F(ListWidgetTest, EmptiedListHasItsHeaderBoxUnticked) {
+    // By removing every row at once, and by removing the last row.
+    for (bool allAtOnce : {true, false}) {
+        SCOPED_TRACE(allAtOnce);
+        addRows(2);
+        ASSERT_EQ(list->GetHeaderCheckState(kCheck), 2);
+        if (allAtOnce) {
+            list->RemoveAllRows();
+        } else {
+            list->RemoveRow(1);
+            EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2) << "a checked row is left";
+            list->RemoveRow(0);
+        }
+        EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
+        EXPECT_EQ(list->GetHeaderCtrl()->checkBox(kCheck)->state(), 1);
+        EXPECT_EQ(list->GetHeaderCheckState(kName), 0) << "a column without a box keeps none";
+    }
+}
+
 TEST_F(ListWidgetTest, HeaderBoxSetsAndClearsAllRows) {
     addRows(3);
     click(boxCentre(0));

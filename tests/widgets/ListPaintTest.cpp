@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ListWidgetFixture.h"
+#include "widgets/CXCheckbox.h"
 
 namespace vexo::widgettest {
 namespace {
@@ -284,6 +285,33 @@ bool anyPixel(const QImage& image, const QRect& area, const std::function<bool(Q
         }
     }
     return false;
+}
+
+TEST_F(ListWidgetTest, CheckBoxFramesShowOnDarkRows) {
+    addRows(2);
+    click(boxCentre(1));
+    list->clearSelection();
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(232, 232, 232));
+    const PaletteScope scope(dark);
+    const QImage image = grabRows();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        QRect box(0, 0, CXCheckbox::kBoxSize, CXCheckbox::kBoxSize);
+        box.moveCenter(boxCentre(row));
+        // Every pixel along the frame stands out from the row around it.
+        const int background = pixel(image, box.left() - 3, box.center().y()).lightness();
+        for (int i = 1; i < box.width() - 1; ++i) {
+            for (const QPoint& edge : {QPoint(box.left() + i, box.top()),
+                                       QPoint(box.left() + i, box.bottom()),
+                                       QPoint(box.left(), box.top() + i),
+                                       QPoint(box.right(), box.top() + i)})
+                EXPECT_GE(pixel(image, edge.x(), edge.y()).lightness(), background + 60)
+                    << edge.x() << "," << edge.y();
+        }
+    }
 }
 
 TEST_F(ListWidgetTest, DefaultColoursFollowAChangeOfLookAndSetOnesStay) {

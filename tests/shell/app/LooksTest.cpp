@@ -1,11 +1,13 @@
 // The looks: stored at once, applied before the window is shown at the next start, the
-// radio marks of the Style menu, and stored values outside the table.
+// radio marks of the Style menu, stored values outside the table, and each look its own.
 #include <QApplication>
 #include <QMenu>
 #include <QSettings>
 #include <QStyle>
+#include <cmath>
 
 #include "shell/app/AppSettings.h"
+#include "shell/app/Looks.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace vexo::shelltest {
@@ -75,6 +77,36 @@ TEST_F(ShellTest, EveryLookLooksItsOwn) {
         windows.push_back(colour);
         EXPECT_EQ(QApplication::style()->name(), id == 205 ? "windows" : "fusion");
     }
+}
+
+// The colours a look is known by: the ribbon's tab row, panel area, caption band and
+// application button, the window and the selection.
+std::vector<QColor> signatureOf(const Look& look) {
+    return {look.ribbon.tabRow,
+            look.ribbon.panelArea,
+            look.ribbon.captionBand,
+            look.ribbon.applicationButton,
+            look.palette.color(QPalette::Window),
+            look.palette.color(QPalette::Highlight)};
+}
+
+// The mean distance of two signatures, colour by colour, in RGB.
+double distance(const std::vector<QColor>& a, const std::vector<QColor>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::hypot(a[i].red() - b[i].red(), a[i].green() - b[i].green(),
+                          a[i].blue() - b[i].blue());
+    return sum / static_cast<double>(a.size());
+}
+
+TEST(Looks, EachIsRecognisablyItsOwn) {
+    const int ids[] = {205, 206, 207, 208, 209, 210, 215, 216, 217, 218};
+    LookTable table;
+    std::vector<std::vector<QColor>> signatures;
+    for (int id : ids) signatures.push_back(signatureOf(table.lookFor(id)));
+    for (std::size_t i = 0; i < signatures.size(); ++i)
+        for (std::size_t j = i + 1; j < signatures.size(); ++j)
+            EXPECT_GE(distance(signatures[i], signatures[j]), 40.0) << ids[i] << " and " << ids[j];
 }
 
 TEST_F(ShellTest, StoredLooksOutsideTheMenu) {

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTest>
 #include <cstring>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "ChildProcess.h"
 #include "shell/app/AppSettings.h"
 #include "shell/app/TerminationSignals.h"
+#include "shell/window/WindowPlacement.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/UserStandIn.h"
 
@@ -196,6 +198,47 @@ TEST_F(ShellTest, ExitSavesTheOptionsOnce) {
     session->options().jpgQuality = 44;
     session->saveAtExit(window.get());
     EXPECT_EQ(testsupport::readFile(home->settingsIni()), "[General]\nJpgQuality=5\n");
+}
+
+TEST(WindowPlacement, StoredRectangleIsFittedToTheScreen) {
+    const QSize minimum(800, 600);
+    const struct {
+        QRect stored;
+        QRect screen;
+        QRect fitted;
+    } cases[] = {
+        {{100, 50, 1000, 700}, {0, 0, 1280, 800}, {100, 50, 1000, 700}},  // as it was
+        {{700, 500, 1000, 700}, {0, 0, 1280, 800}, {280, 100, 1000, 700}},
+        {{-300, -40, 900, 650}, {0, 0, 1280, 800}, {0, 0, 900, 650}},
+        // Stored under a smaller scale factor: larger than the screen is now.
+        {{90, 60, 1800, 1100}, {0, 0, 1280, 800}, {0, 0, 1280, 800}},
+        {{10, 10, 400, 300}, {0, 0, 1280, 800}, {10, 10, 800, 600}},  // the least size
+        {{100, 100, 1000, 700}, {1280, 0, 1920, 1080}, {1280, 100, 1000, 700}},
+        {{0, 0, 1000, 700}, {0, 0, 700, 500}, {0, 0, 800, 600}},  // a screen below the least
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitWindowRect(c.stored, c.screen, minimum), c.fitted) << c.stored.x();
+}
+
+TEST_F(ShellTest, WindowComesBackWhereItWasWhenQtRefusesItsOwnRecord) {
+    startWindow();
+    window->setGeometry(QRect(20, 30, 810, 650));
+    closeWindow();
+    AppSettings& settings = session->settings();
+    EXPECT_EQ(settings.windowNormalRect().size(), QSize(810, 650));
+    // Qt refuses its record after a change of scale factor; one it cannot read stands in.
+    settings.setWindowGeometry("not a record of Qt's");
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized);
+        settings.setWindowNormalRect(settings.windowNormalRect(), maximized);
+        MainWindow next(MainWindowContext{session->options(), settings, QString()},
+                        new RecordingJobView);
+        EXPECT_EQ(next.geometry(),
+                  FitWindowRect(settings.windowNormalRect(), available, QSize(800, 600)));
+        EXPECT_EQ(next.geometry().height(), 650) << "not the first start's size";
+        EXPECT_EQ(next.windowState().testFlag(Qt::WindowMaximized), maximized);
+    }
 }
 
 // A settings file the program cannot use is said once as the window comes up, and at the

@@ -96,11 +96,11 @@ TEST_F(ShellTest, RecentFilesAreNumberedAndAddTheirFile) {
     EXPECT_EQ(recent[9], made[2]);
 
     std::vector<QString> shown;
-    for (QAbstractButton* entry : ribbon().applicationMenu()->entries())
-        shown.push_back(entry->text());
+    for (RibbonMenuButton* entry : ribbon().applicationMenu()->entries())
+        shown.push_back((entry->number() + ' ' + entry->text()).trimmed());
     ASSERT_EQ(shown.size(), 4u + 10u);  // Open PDF, Start Convert, About, Exit, the files
-    EXPECT_EQ(shown[4], "&1 file5.pdf");
-    EXPECT_EQ(shown[13], "1&0 file2.pdf");
+    EXPECT_EQ(shown[4], "1 file5.pdf");
+    EXPECT_EQ(shown[13], "10 file2.pdf");
 
     // The second entry adds its file through the add sequence.
     window->runCommand(57617);

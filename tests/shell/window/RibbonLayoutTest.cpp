@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "shell/app/ProgramImages.h"
+#include "shell/window/MainRibbonLayout.h"
 #include "shell/ribbon/RibbonApplicationMenu.h"
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/ribbon/RibbonElements.h"
@@ -137,39 +139,70 @@ TEST_F(ShellTest, WindowHasItsTitleMinimumSizeAndIcon) {
     EXPECT_TRUE(window->acceptDrops());
 }
 
-TEST_F(ShellTest, PanelsFoldWhenTheWindowIsNarrow) {
+// Both panels of "Home" whole, every control of theirs shown inside the page.
+void expectBothHomePanelsWhole(RibbonBar& bar) {
+    RibbonCategoryPage* home = bar.categoryPage(0);
+    for (int panel = 0; panel < 2; ++panel) {
+        SCOPED_TRACE(panel);
+        EXPECT_FALSE(home->isFolded(panel));
+        QWidget* shown = home->panels()[static_cast<std::size_t>(panel)];
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_LE(shown->geometry().right(), home->width() - 1);
+    }
+    for (const RibbonElementInfo& element : bar.elements()) {
+        if (element.category == 0) {
+            EXPECT_TRUE(element.control->isVisible()) << element.def.id;
+        }
+    }
+}
+
+// At the least width both panels of "Home" show whole in every look; and so they do with
+// one more check box in "Options", wherever it goes.
+TEST_F(ShellTest, AtTheLeastWidthBothPanelsShowWholeInEveryLook) {
+    startWindow();
+    const MainRibbonLayout& layout = TheMainRibbonLayout();
+    RibbonElementDef extra;
+    extra.kind = RibbonElementKind::CheckBox;
+    extra.id = 39999;
+    extra.label = QStringLiteral("One More Option");
+    std::vector<RibbonCategoryDef> afterFolder = layout.categories;
+    std::vector<RibbonElementDef>& options = afterFolder[0].panels[1].elements;
+    options.insert(options.begin() + 3, extra);
+    std::vector<RibbonCategoryDef> atTheEnd = layout.categories;
+    atTheEnd[0].panels[1].elements.push_back(extra);
+
+    for (int look : {205, 206, 207, 208, 209, 210, 215, 216, 217, 218}) {
+        SCOPED_TRACE(look);
+        window->runCommand(look);
+        window->resize(800, 600);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->width(), 800);
+        expectBothHomePanelsWhole(ribbon());
+        for (const auto* categories : {&afterFolder, &atTheEnd}) {
+            RibbonBar longer;
+            longer.setImages(RibbonImages());
+            longer.setPanelImages(PanelImages());
+            longer.setPrompts(layout.prompts);
+            longer.setApplicationMenu(layout.applicationMenu);
+            for (const RibbonCategoryDef& category : *categories) longer.addCategory(category);
+            longer.addTabRowMenu(layout.styleMenu);
+            longer.resize(ribbon().width(), longer.sizeHint().height());
+            longer.show();
+            QCoreApplication::processEvents();
+            expectBothHomePanelsWhole(longer);
+        }
+    }
+}
+
+TEST_F(ShellTest, FoldedPanelsShowImagesOfTheirOwn) {
     startWindow();
     RibbonCategoryPage* home = ribbon().categoryPage(0);
-    window->resize(1800, 700);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(home->isFolded(0));
-    EXPECT_FALSE(home->isFolded(1));
-
-    window->resize(800, 600);
-    QCoreApplication::processEvents();
-    // Whatever shows fits: no panel runs past the right edge.
-    for (int panel = 0; panel < 2; ++panel) {
-        QWidget* shown = home->isFolded(panel) ? static_cast<QWidget*>(home->foldButton(panel))
-                                               : home->panels()[static_cast<std::size_t>(panel)];
-        EXPECT_TRUE(shown->isVisible()) << panel;
-        EXPECT_LE(shown->geometry().right(), home->width()) << panel;
-    }
-    if (!home->isFolded(1)) GTEST_SKIP() << "the font is narrow enough for every panel";
-
-    // The folded panel opens below its button, whole, and comes back when it closes.
-    RibbonPanel* options = home->panels()[1];
-    home->foldButton(1)->click();
-    QWidget* popup = options->window();
-    ASSERT_NE(popup, window.get());
-    EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(ribbon().control(32785)->isVisible());
-    popup->close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(options->parentWidget(), home);
-    EXPECT_FALSE(options->isVisible());
-    window->resize(1800, 700);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(options->isVisible());
+    const QImage options = home->foldButton(1)->icon().pixmap(32).toImage();
+    const QImage startConvert = RibbonImages()[3].pixmap(32).toImage();
+    EXPECT_FALSE(options.isNull());
+    EXPECT_NE(options, startConvert);
+    EXPECT_NE(home->foldButton(0)->icon().pixmap(32).toImage(),
+              RibbonImages()[0].pixmap(32).toImage());
 }
 
 }  // namespace
