@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "jobs/worker/SourcePath.h"
+#include "jobs/worker/StagingFolder.h"
 #include "platform/ConversionHost.h"
 #include "platform/ReplacingFile.h"
 
@@ -24,12 +25,13 @@ bool SwitchedOn(const char* variable, const std::string& sourcePath) {
 
 void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
                               ConversionHost& host) {
-    const std::string prefix = jobFolder + SplitSourcePath(job.sourcePath).title;
+    const std::string title = SplitSourcePath(job.sourcePath).title;
     if (SwitchedOn("VEXO_PDF2HTML_TEST_ABORT_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
+        StagingFolder staging(jobFolder);
+        const std::string prefix = staging.path() + title;
         ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
                             ReplacingFile::Durability::Cached);
-        host.fileWritten(prefix + "-1.html");
         ReplacingFile unfinished(prefix + "-2.html");
         std::fputs("<html>page 2, cut", unfinished.stream());
         std::fflush(unfinished.stream());
@@ -37,7 +39,8 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_HANG_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
-        ReplacingFile unfinished(prefix + "-1.html");
+        StagingFolder staging(jobFolder);
+        ReplacingFile unfinished(staging.path() + title + "-1.html");
         std::fputs("<html>page 1, cut", unfinished.stream());
         std::fflush(unfinished.stream());
         for (;;) pause();

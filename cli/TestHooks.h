@@ -1,6 +1,7 @@
 // Stand-ins for a PDF core that crashes, hangs or works slowly on a file, built only into
 // the test program vexo-pdf2html-testhooks; the shipped vexo-pdf2html has none of them.
-// Each is switched on by an environment variable that holds a part of the source path:
+// Each is switched on by an environment variable that holds a part of the source path.
+// The crash and the hang write where a conversion writes, into the job's staging folder:
 //   VEXO_PDF2HTML_TEST_ABORT_ON  writes one page file, starts another, then aborts
 //   VEXO_PDF2HTML_TEST_HANG_ON   starts writing a page file, then waits forever
 //   VEXO_PDF2HTML_TEST_SLOW_ON   reports a page every half second for five seconds, then

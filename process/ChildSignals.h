@@ -1,6 +1,8 @@
 // How a converting child ends when it is told to (SIGTERM, SIGHUP, or the parent-death
 // signal the parent set up, which is SIGTERM): it removes the temporaries of its unfinished
-// writes, and a job folder it made and left empty, then ends with that signal, so the
+// writes and its staging folder (unless it is moving the staged files into place: the
+// signals wait for that, and a child ended during it anyway leaves the folder to be
+// completed), and a job folder it made and left empty, then ends with that signal, so the
 // parent sees why. Ctrl-C is the parent's to decide: the child ignores SIGINT.
 #pragma once
 

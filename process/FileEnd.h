@@ -30,13 +30,16 @@ struct FileEnd {
     PageRange pages;                    // the range converted; last 0 when none
     int waitStatus = 0;                 // of the child process, as waitpid gives it
     std::string reason;                 // why it could not start
-    bool incompleteResultKept = false;  // jobFolder keeps files of an unfinished conversion
-    double seconds = 0;                 // from the child's start to its end
+    // For a child that did not finish: jobFolder holds the earlier result of the title as
+    // it was, or (ended while its files were moved into place) the whole new result.
+    bool earlierResultKept = false;
+    bool newResultInPlace = false;
+    double seconds = 0;  // from the child's start to its end
 };
 
 // The sentence that tells why a file was not converted, when the worker did not say it
-// (crash, timeout, ended at once, could not start), naming the folder that holds an
-// incomplete result; empty for the other kinds.
+// (crash, timeout, ended at once, could not start), and what became of the result in its
+// folder; empty for the other kinds.
 std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds);
 
 }  // namespace vexo

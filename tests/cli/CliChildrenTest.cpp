@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(CliChildren, ACrashCostsThatFileOnlyAndKeepsItsCompleteFiles) {
+TEST(CliChildren, ACrashCostsThatFileOnlyAndLeavesNothingOfIt) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("boom.pdf"), 2));
     ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
@@ -28,12 +28,11 @@ TEST(CliChildren, ACrashCostsThatFileOnlyAndKeepsItsCompleteFiles) {
                                      .environment = {"VEXO_PDF2HTML_TEST_ABORT_ON=boom.pdf"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, dir.file("boom.pdf") +
-                                    ": the conversion crashed (Aborted); the file was skipped. "
-                                    "The folder '" +
-                                    dir.file("boom/") + "' holds an incomplete result."))
+                                    ": the conversion crashed (Aborted); the file was skipped.\n"))
         << r.err;
-    EXPECT_TRUE(Contains(r.out, dir.file("boom/boom-1.html\n")));
-    EXPECT_EQ(listFolder(dir.file("boom")), std::vector<std::string>{"boom-1.html"});
+    // The page it had written was staged only, and went with its staging folder.
+    EXPECT_FALSE(Contains(r.out, "boom"));
+    EXPECT_FALSE(fileExists(dir.file("boom")));
     EXPECT_TRUE(fileExists(dir.file("fine/fine-1.html")));
     EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
 }

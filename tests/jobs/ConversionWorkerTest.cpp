@@ -349,7 +349,9 @@ const WorkerCase kCases[] = {
                                         "': Is a directory (and 1 more files)"});
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
-         EXPECT_TRUE(s.exists("doc/doc-2.html"));
+         // Found before anything was moved: no file of the job took its place.
+         EXPECT_EQ(listFolder(s.dir.file("doc")),
+                   (std::vector<std::string>{"doc-1.html", "doc-3.html"}));
      }},
 };
 
