@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <string>
 
 #include "jobs/setup/ConversionOptions.h"
 #include "shell/view/JobColumns.h"
@@ -190,6 +192,36 @@ TEST_F(FileListViewTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
     EXPECT_EQ(list().GetButtonCaption(0, kResultColumn), "Convert");
     EXPECT_EQ(list().GetButtonCaption(1, kResultColumn), "Convert");
     EXPECT_EQ(list().GetButtonCaption(2, kResultColumn), "Open Result");
+}
+
+// A run over an earlier result whose child crashes leaves that result byte for byte, no
+// staging folder beside it, and says that it was kept.
+TEST_F(FileListViewTest, ACrashedRerunKeepsTheEarlierResult) {
+    const QString doc = pdf("doc.pdf", 3);
+    add({doc});
+    auto contents = [folder = home->path() + "doc/"] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            found[entry.path().string()] = testsupport::readFile(entry.path().string());
+        return found;
+    };
+    {
+        UserStandIn user;
+        window->runCommand(kStart);
+        ASSERT_EQ(user.events.back(), "status Convert Finished.");
+    }
+    const auto earlier = contents();
+    ASSERT_FALSE(earlier.empty());
+
+    TestHook crashes("VEXO_PDF2HTML_TEST_ABORT_ON", "doc.pdf");
+    UserStandIn user;
+    window->runCommand(kStart);
+    ASSERT_FALSE(user.boxTexts.isEmpty());
+    EXPECT_TRUE(user.boxTexts[0].startsWith(doc + ":\nThe conversion crashed (Aborted)"))
+        << user.boxTexts[0].toStdString();
+    EXPECT_TRUE(user.boxTexts[0].endsWith("The earlier result in '" + path("doc/") + "' was kept."))
+        << user.boxTexts[0].toStdString();
+    EXPECT_TRUE(contents() == earlier);
 }
 
 TEST_F(FileListViewTest, AFailedSingleRowRunStillTurnsItsButtonIntoOpenResult) {
