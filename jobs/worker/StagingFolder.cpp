@@ -301,25 +301,27 @@ StagingFolder::Moves StagingFolder::commit(
     using Key = std::tuple<int, int, int, std::string>;
     std::vector<Key> order;
     for (std::string& name : ListEntries(fd_, false)) {
-        const auto file = ParseResultFile(name, title);
-        Key key{0, 0, 0, std::move(name)};
-        if (file) {
+        int group = 0, place = 0, pageAfter = 0;
+        if (const auto file = ParseResultFile(name, title)) {
             switch (file->kind) {
                 case ResultFileKind::Background:
-                    key = Key{1, file->number, 0, std::move(std::get<3>(key))};
+                    group = 1;
+                    place = file->number;
                     break;
                 case ResultFileKind::Page:
-                    key = Key{1, file->number - firstPage + 1, 1, std::move(std::get<3>(key))};
+                    group = 1;
+                    place = file->number - firstPage + 1;
+                    pageAfter = 1;
                     break;
                 case ResultFileKind::Index:
-                    key = Key{2, 0, 0, std::move(std::get<3>(key))};
+                    group = 2;
                     break;
                 case ResultFileKind::Document:
-                    key = Key{3, 0, 0, std::move(std::get<3>(key))};
+                    group = 3;
                     break;
             }
         }
-        order.push_back(std::move(key));
+        order.emplace_back(group, place, pageAfter, std::move(name));
     }
     std::sort(order.begin(), order.end());
 
