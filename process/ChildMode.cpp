@@ -16,6 +16,7 @@
 #include "platform/ConversionHost.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildSignals.h"
 
 namespace vexo {
@@ -161,6 +162,7 @@ int RunChildMode(const BeforeConversionHook& hook) {
     ParentLink parent(fd);
     const std::optional<ChildJob> job = DecodeJob(parent.receive());
     if (!job) return 2;
+    LimitChildMemory(job->memoryLimitMb);
 
     const ProgramFolders folders = SetUpProgramFolders();
     const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options,
@@ -172,7 +174,10 @@ int RunChildMode(const BeforeConversionHook& hook) {
 
     ChildJobList jobs(*job, host);
     StopEvent stopEvent;  // the parent stops between files; a started file runs to its end
-    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads};
+    // A result the PDF core made without memory the limit refused does not replace the
+    // earlier one.
+    auto whole = [] { return !ChildMemoryWasRefused(); };
+    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads, whole};
     RunReport report;
     if (job->singleJob) {
         report = ConvertSingleJob(context, 0);
@@ -183,6 +188,8 @@ int RunChildMode(const BeforeConversionHook& hook) {
     if (report.files.empty()) return 1;
     const FileReport& file = report.files.front();
     host.endHeldMessage(job->commandLine && file.outcome == FileOutcome::RunEnded);
+    // The worker went on without memory the limit refused: what it wrote is not whole.
+    if (ChildMemoryWasRefused()) return kMemoryLimitExitStatus;
     host.sendLine(EncodeOutcome({file.outcome, file.pageCount, file.pages}));
     return file.outcome == FileOutcome::Converted ? 0 : 1;
 }

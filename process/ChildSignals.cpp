@@ -21,12 +21,7 @@ std::atomic<bool> gJobFolderSet{false};
 std::atomic<bool> gRemoveEmptyFolder{false};
 
 void OnEndSignal(int signalNumber) {
-    RemoveUnfinishedTemporaryFiles();
-    if (gJobFolderSet.load() && !StagedMovesInProgress()) {
-        RemoveFolderWithFiles(gStagingFolder);
-        RemoveTemporariesOf(gJobFolder, getpid());
-        if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);
-    }
+    RemoveUnfinishedChildFiles();
     // End with the signal itself: it is blocked while the handler runs, so it is delivered
     // (with its default action) as soon as the handler returns.
     signal(signalNumber, SIG_DFL);
@@ -44,6 +39,16 @@ void HandleUnlessIgnored(int signalNumber) {
 }
 
 }  // namespace
+
+void RemoveUnfinishedChildFiles() {
+    RemoveUnfinishedTemporaryFiles();
+    // While the staged files are moved into place, the folder is left to be completed.
+    if (gJobFolderSet.load() && !StagedMovesInProgress()) {
+        RemoveFolderWithFiles(gStagingFolder);
+        RemoveTemporariesOf(gJobFolder, getpid());
+        if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);
+    }
+}
 
 void InstallChildSignalHandlers() {
     signal(SIGINT, SIG_IGN);

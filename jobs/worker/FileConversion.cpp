@@ -105,6 +105,11 @@ class FileConversion {
             return;
         }
         if (report_.outcome == FileOutcome::Failed) return;
+        if (report_.outcome == FileOutcome::Converted && context_.resultIsWhole &&
+            !context_.resultIsWhole()) {
+            report_.outcome = FileOutcome::Failed;
+            return;
+        }
 
         // A converted document replaces the earlier result whole; a skipped one leaves it.
         const StagingFolder::Moves moves = staging.commit(

@@ -353,6 +353,22 @@ const WorkerCase kCases[] = {
          EXPECT_EQ(listFolder(s.dir.file("doc")),
                    (std::vector<std::string>{"doc-1.html", "doc-3.html"}));
      }},
+    {"AResultFoundNotWholeKeepsTheEarlierOne",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 3);
+         s.run();
+         ASSERT_TRUE(WriteNumberedPdf(s.dir.file("doc.pdf"), 1));
+         s.host = RecordingHost();
+         s.resultIsWhole = [] { return false; };
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
+         EXPECT_TRUE(s.host.messages.empty());  // the caller tells why
+         EXPECT_TRUE(s.host.writtenFiles.empty());
+         EXPECT_EQ(listFolder(s.dir.file("doc")),
+                   (std::vector<std::string>{"doc-1.html", "doc-2.html", "doc-3.html", "doc001.bmp",
+                                             "doc002.bmp", "doc003.bmp"}));
+     }},
 };
 
 class WorkerCases : public ::testing::TestWithParam<WorkerCase> {};

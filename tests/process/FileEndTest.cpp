@@ -24,6 +24,9 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhatBecameOfTheResult) {
          "result in '/out/doc/' was kept."},
         {FileEndKind::Crashed, W_EXITCODE(3, 0), Result::None,
          "the conversion ended without a result (exit status 3); the file was skipped."},
+        {FileEndKind::OutOfMemory, W_EXITCODE(97, 0), Result::EarlierKept,
+         "needed more than 512 MB of memory; the file was skipped. The earlier result in "
+         "'/out/doc/' was kept."},
         {FileEndKind::TimedOut, W_EXITCODE(0, SIGKILL), Result::None,
          "no progress for 60 seconds; the conversion of this file was stopped."},
         {FileEndKind::EndedAtOnce, W_EXITCODE(0, SIGKILL), Result::EarlierKept,
@@ -42,6 +45,7 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhatBecameOfTheResult) {
         end.jobFolder = "/out/doc/";
         end.earlierResultKept = c.result == Result::EarlierKept;
         end.newResultInPlace = c.result == Result::NewInPlace;
+        end.memoryLimitMb = 512;
         EXPECT_EQ(DescribeFileEnd(end, 60), c.text);
     }
 }
