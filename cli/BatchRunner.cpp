@@ -91,7 +91,9 @@ class CommandLineRun : public BatchListener {
           report_(report),
           fileCount_(static_cast<int>(files.size())),
           display_(fileCount_, cli.quiet),
-          batch_(SettingsFor(cli, options, folders, fileCount_), std::move(files), *this) {}
+          settings_(SettingsFor(cli, options, folders, fileCount_)),
+          sharedFolders_(FindSharedJobFolders(settings_, files)),
+          batch_(settings_, std::move(files), *this) {}
 
     int run() {
         if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
@@ -99,6 +101,7 @@ class CommandLineRun : public BatchListener {
             HandleUnlessIgnored(signalNumber, OnStopSignal);
         HandleUnlessIgnored(SIGPIPE, OnBrokenPipe);
 
+        tellSharedFolders();
         batch_.advance();
         while (!batch_.done()) {
             std::vector<pollfd> fds = {{gSignalPipe[0], POLLIN, 0}};
@@ -110,7 +113,9 @@ class CommandLineRun : public BatchListener {
         display_.close();
         int status = 0;
         if (endedBySignal_) {
-            display_.message("vexo-pdf2html: ended at once; files in progress are incomplete.");
+            display_.message(
+                "vexo-pdf2html: ended at once; the files in progress were not converted and "
+                "their folders were left as they were.");
             status = 128 + endedBySignal_;
         } else {
             if (notStarted_ > 0)
@@ -132,6 +137,14 @@ class CommandLineRun : public BatchListener {
     }
 
   private:
+    // Files of this run that write into one folder: the later replaces the earlier.
+    void tellSharedFolders() {
+        for (const SharedJobFolder& shared : sharedFolders_)
+            display_.message("vexo-pdf2html: warning: '" + path(shared.earlier) + "' and '" +
+                             path(shared.later) + "' share the folder '" + shared.folder +
+                             "'; the later one replaces the earlier.");
+    }
+
     void takeSignals() {
         char drain[16];
         while (read(gSignalPipe[0], drain, sizeof drain) > 0) {
@@ -213,6 +226,8 @@ class CommandLineRun : public BatchListener {
     JsonReport* report_;
     const int fileCount_;
     ProgressDisplay display_;
+    const BatchSettings settings_;
+    const std::vector<SharedJobFolder> sharedFolders_;
     ConversionBatch batch_;
     int converted_ = 0;
     int notStarted_ = 0;

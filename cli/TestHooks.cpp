@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jobs/worker/SourcePath.h"
+#include "jobs/worker/StagingFolder.h"
 #include "platform/ConversionHost.h"
 #include "platform/ReplacingFile.h"
 
@@ -26,12 +27,13 @@ bool SwitchedOn(const char* variable, const std::string& sourcePath) {
 
 void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
                               ConversionHost& host) {
-    const std::string prefix = jobFolder + SplitSourcePath(job.sourcePath).title;
+    const std::string title = SplitSourcePath(job.sourcePath).title;
     if (SwitchedOn("VEXO_PDF2HTML_TEST_ABORT_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
+        StagingFolder staging(jobFolder);
+        const std::string prefix = staging.path() + title;
         ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
                             ReplacingFile::Durability::Cached);
-        host.fileWritten(prefix + "-1.html");
         ReplacingFile unfinished(prefix + "-2.html");
         std::fputs("<html>page 2, cut", unfinished.stream());
         std::fflush(unfinished.stream());
@@ -39,14 +41,16 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_HANG_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
-        ReplacingFile unfinished(prefix + "-1.html");
+        StagingFolder staging(jobFolder);
+        ReplacingFile unfinished(staging.path() + title + "-1.html");
         std::fputs("<html>page 1, cut", unfinished.stream());
         std::fflush(unfinished.stream());
         for (;;) pause();
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_GREEDY_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
-        ReplacingFile unfinished(prefix + "-1.html");
+        StagingFolder staging(jobFolder);
+        ReplacingFile unfinished(staging.path() + title + "-1.html");
         std::fputs("<html>page 1, cut", unfinished.stream());
         std::fflush(unfinished.stream());
         // Steps of 8 MB, each written to, as a decoder of a huge image takes them; at most
@@ -58,9 +62,9 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_STALL_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
-        ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
+        StagingFolder staging(jobFolder);
+        ReplaceFileContents(staging.path() + title + "-1.html", "<html>page 1</html>\n",
                             ReplacingFile::Durability::Cached);
-        host.fileWritten(prefix + "-1.html");
         for (;;) pause();
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {

@@ -71,4 +71,21 @@ int RemoveTemporariesOf(const char* folder, pid_t pid) {
 
 bool RemoveFolderIfEmpty(const char* folder) { return rmdir(folder) == 0; }
 
+bool RemoveFolderWithFiles(const char* folder) {
+    const int directory = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (directory < 0) return false;
+    alignas(DirectoryEntry) char buffer[4096];
+    while (true) {
+        const long size = syscall(SYS_getdents64, directory, buffer, sizeof buffer);
+        if (size <= 0) break;
+        for (long at = 0; at < size;) {
+            const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
+            if (entry->type != DT_DIR) unlinkat(directory, entry->name, 0);
+            at += entry->length;
+        }
+    }
+    close(directory);
+    return rmdir(folder) == 0;
+}
+
 }  // namespace vexo

@@ -18,4 +18,9 @@ int RemoveTemporariesOf(const char* folder, pid_t pid);
 // Removes folder when it is empty; a folder holding anything stays. True when removed.
 bool RemoveFolderIfEmpty(const char* folder);
 
+// Removes the files in folder (not the folders in it, and never through a symbolic link at
+// folder), then folder itself when that left it empty. For a staging folder of the child's
+// own. True when the folder was removed.
+bool RemoveFolderWithFiles(const char* folder);
+
 }  // namespace vexo

@@ -16,6 +16,7 @@
 #include "platform/ConversionHost.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildSignals.h"
 
 namespace vexo {
@@ -173,7 +174,10 @@ int RunChildMode(const BeforeConversionHook& hook) {
 
     ChildJobList jobs(*job, host);
     StopEvent stopEvent;  // the parent stops between files; a started file runs to its end
-    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads};
+    // A result the PDF core made without memory the limit refused does not replace the
+    // earlier one.
+    auto whole = [] { return !ChildMemoryWasRefused(); };
+    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads, whole};
     RunReport report;
     if (job->singleJob) {
         report = ConvertSingleJob(context, 0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "jobs/worker/StagingFolder.h"
 #include "platform/UnfinishedFiles.h"
 #include "process/ChildLeftovers.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 // Filled before the handler may read it; the flag publishes it.
 char gJobFolder[4096];
+char gStagingFolder[4096];
 std::atomic<bool> gJobFolderSet{false};
 std::atomic<bool> gRemoveEmptyFolder{false};
 
@@ -40,7 +42,9 @@ void HandleUnlessIgnored(int signalNumber) {
 
 void RemoveUnfinishedChildFiles() {
     RemoveUnfinishedTemporaryFiles();
-    if (gJobFolderSet.load()) {
+    // While the staged files are moved into place, the folder is left to be completed.
+    if (gJobFolderSet.load() && !StagedMovesInProgress()) {
+        RemoveFolderWithFiles(gStagingFolder);
         RemoveTemporariesOf(gJobFolder, getpid());
         if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);
     }
@@ -55,9 +59,11 @@ void InstallChildSignalHandlers() {
 }
 
 void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild) {
-    if (jobFolder.size() >= sizeof gJobFolder) return;
+    const std::string staging = jobFolder + StagingFolderName(getpid());
+    if (staging.size() >= sizeof gStagingFolder) return;
     gJobFolderSet.store(false);
     std::memcpy(gJobFolder, jobFolder.c_str(), jobFolder.size() + 1);
+    std::memcpy(gStagingFolder, staging.c_str(), staging.size() + 1);
     gRemoveEmptyFolder.store(madeByThisChild);
     gJobFolderSet.store(true);
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "jobs/worker/ResultFiles.h"
 #include "jobs/worker/SourcePath.h"
+#include "jobs/worker/StagingFolder.h"
 #include "process/ChildLeftovers.h"
 #include "process/ChildMemoryLimit.h"
 #include "process/ChildProcessHandle.h"
@@ -51,6 +53,22 @@ constexpr const char* kNotARegularFile = "Is not a regular file";
 constexpr int kReapRetryMs = 10;
 
 }  // namespace
+
+std::vector<SharedJobFolder> FindSharedJobFolders(const BatchSettings& settings,
+                                                  const std::vector<std::string>& files) {
+    std::vector<SharedJobFolder> shared;
+    std::unordered_map<std::string, int> lastOfFolder;
+    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+        const std::string folder =
+            JobFolderFor(SplitSourcePath(files[i]), settings.options, settings.documentsFolder);
+        auto [at, first] = lastOfFolder.emplace(FolderKey(folder), i);
+        if (!first) {
+            shared.push_back({at->second, i, folder});
+            at->second = i;
+        }
+    }
+    return shared;
+}
 
 struct ConversionBatch::Running {
     int index = 0;
@@ -335,11 +353,12 @@ void ConversionBatch::finish(Running& file, int waitStatus) {
     } else if (!file.outcomeKnown) {
         end.kind = FileEndKind::Crashed;
     }
-    const bool madeByIt = removeUnfinishedFiles(file);
+    const StagingRecovery staging = removeUnfinishedFiles(file);
     if (!finishedItsWork(file)) {
         end.jobFolder = folderOf(file);
-        end.incompleteResultKept =
-            FolderExists(end.jobFolder) && (madeByIt || !end.written.empty());
+        end.newResultInPlace = staging == StagingRecovery::Completed || !end.written.empty();
+        end.earlierResultKept = !end.newResultInPlace &&
+                                HoldsResultOf(end.jobFolder, SplitSourcePath(end.sourcePath).title);
     }
     if (end.kind == FileEndKind::PageRangeMisfit && !settings_.commandLine) runEnded_ = true;
     ++ended_;
@@ -354,14 +373,17 @@ const std::string& ConversionBatch::folderOf(const Running& file) {
     return file.end.jobFolder.empty() ? file.jobFolder : file.end.jobFolder;
 }
 
-bool ConversionBatch::removeUnfinishedFiles(const Running& file) {
-    // Whatever the ending, no temporary of the child stays behind; a child that did not
+StagingRecovery ConversionBatch::removeUnfinishedFiles(const Running& file) {
+    // Whatever the ending, neither the child's staging folder nor a temporary of it stays
+    // behind: a staging folder whose moves had begun is completed, any other one removed,
+    // so the job folder holds a whole result, the earlier or the new. A child that did not
     // finish does not leave the folder it made empty either.
     const std::string& folder = folderOf(file);
+    const StagingRecovery staging = RecoverStagingFolder(folder, file.child->pid());
     RemoveTemporariesOf(folder.c_str(), file.child->pid());
     const bool madeByIt = !file.folderExisted && folder == file.jobFolder;
     if (madeByIt && !finishedItsWork(file)) RemoveFolderIfEmpty(folder.c_str());
-    return madeByIt;
+    return staging;
 }
 
 }  // namespace vexo

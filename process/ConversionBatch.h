@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "jobs/setup/ConversionOptions.h"
+#include "jobs/worker/StagingFolder.h"
 #include "process/ChildMessages.h"
 #include "process/FileEnd.h"
 
@@ -61,6 +62,19 @@ class BatchListener {
     virtual void fileEnded(int index, const FileEnd& end) = 0;
 };
 
+// A file whose job folder an earlier file of the same list uses too: it replaces that
+// file's result. The batch never runs the two at the same time.
+struct SharedJobFolder {
+    int earlier = 0;
+    int later = 0;
+    std::string folder;
+};
+
+// Each file that shares its job folder with an earlier file of the list, paired with the
+// nearest such file, in list order.
+std::vector<SharedJobFolder> FindSharedJobFolders(const BatchSettings& settings,
+                                                  const std::vector<std::string>& files);
+
 class ConversionBatch {
   public:
     ConversionBatch(BatchSettings settings, std::vector<std::string> files,
@@ -100,8 +114,8 @@ class ConversionBatch {
     void finish(Running& file, int waitStatus);
     static bool finishedItsWork(const Running& file);
     static const std::string& folderOf(const Running& file);
-    // Returns whether the child's job folder was made by it.
-    static bool removeUnfinishedFiles(const Running& file);
+    // Returns what became of the child's staging folder.
+    static StagingRecovery removeUnfinishedFiles(const Running& file);
     const std::string& folderKey(int index);
 
     const BatchSettings settings_;

@@ -46,8 +46,10 @@ std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds) {
         default:
             return {};
     }
-    if (end.incompleteResultKept)
-        text += " The folder '" + end.jobFolder + "' holds an incomplete result.";
+    if (end.newResultInPlace)
+        text += " Its new result was already complete and is in place in '" + end.jobFolder + "'.";
+    else if (end.earlierResultKept)
+        text += " The earlier result in '" + end.jobFolder + "' was kept.";
     return text;
 }
 

@@ -32,13 +32,16 @@ struct FileEnd {
     int waitStatus = 0;                 // of the child process, as waitpid gives it
     std::string reason;                 // why it could not start
     int memoryLimitMb = 0;              // the child's memory limit; 0 when it had none
-    bool incompleteResultKept = false;  // jobFolder keeps files of an unfinished conversion
-    double seconds = 0;                 // from the child's start to its end
+    // For a child that did not finish: jobFolder holds the earlier result of the title as
+    // it was, or (ended while its files were moved into place) the whole new result.
+    bool earlierResultKept = false;
+    bool newResultInPlace = false;
+    double seconds = 0;  // from the child's start to its end
 };
 
 // The sentence that tells why a file was not converted, when the worker did not say it
-// (crash, memory limit, timeout, ended at once, could not start), naming the folder that holds an
-// incomplete result; empty for the other kinds.
+// (crash, memory limit, timeout, ended at once, could not start), and what became of the
+// result in its folder; empty for the other kinds.
 std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds);
 
 }  // namespace vexo

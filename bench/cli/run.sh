@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole converter, vexo-pdf2html, at 100 dpi with PNG backgrounds: pages per second and
 # peak memory (the converter and its children) on generated documents of 100 and 1000 pages,
-# and on a batch of copies of the examples with --jobs 1 against --jobs 2. Ghostscript
-# rendering the same files (gs -sDEVICE=png16m -r100) runs beside it as the peer.
+# converted into a new folder and again over that result, and on a batch of copies of the
+# examples with --jobs 1 against --jobs 2. Ghostscript rendering the same files
+# (gs -sDEVICE=png16m -r100) runs beside it as the peer.
 # Usage: bench/cli/run.sh [batch copies]   (default 16)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,6 +27,9 @@ for kind in styled mixed; do
   for pages in 100 1000; do
     "$make" "$kind" "$pages" "$work/$kind-$pages.pdf"
     measure "vexo-pdf2html $kind text, $pages pages" "$pages" \
+      "$cli" -q --format png --zoom 100 --mode page -o "$work/out" "$work/$kind-$pages.pdf"
+    # Again over that result: the new one is staged beside it and replaces it whole.
+    measure "  again over the earlier result" "$pages" \
       "$cli" -q --format png --zoom 100 --mode page -o "$work/out" "$work/$kind-$pages.pdf"
     rm -rf "$work/out"
   done

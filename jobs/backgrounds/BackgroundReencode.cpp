@@ -39,31 +39,39 @@ bool isPnmExtension(std::string extension) {
 
 ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
                                               std::optional<OutputFailure>* failure,
-                                              std::string* imagePath) {
+                                              std::string* imagePath,
+                                              const std::string& outputFolder) {
     const std::string extension = ImageExtension(options_.imageFormat);
     if (extension.empty()) return ReencodeOutcome::KeptFormat;
     if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
+    if (!outputFolder.empty())
+        outputPath = outputFolder + outputPath.substr(outputPath.rfind('/') + 1);
     if (imagePath) *imagePath = outputPath;
     std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
     if (written) {
         if (failure) *failure = std::move(written);
         return ReencodeOutcome::WriteFailed;
     }
-    ::unlink(pnmPath.c_str());
+    if (outputFolder.empty()) ::unlink(pnmPath.c_str());
     return ReencodeOutcome::Replaced;
 }
 
-std::vector<OutputFailure> ReencodeBackgrounds(
-    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
-    const std::function<void(const std::string& path)>& onImageWritten,
+namespace {
+
+std::vector<OutputFailure> Sweep(
+    const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
+    const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
+    const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
+        onImageWritten,
     const std::function<void(int done, int total)>& onDone) {
     std::vector<OutputFailure> failures;
     BackgroundReencoder reencoder(options);
     const std::vector<std::string> names = fileNames(jobFolder);
-    auto isCandidate = [](const std::string& name) {
+    auto isCandidate = [&](const std::string& name) {
         const std::size_t dot = name.rfind('.');
-        return dot != std::string::npos && isPnmExtension(name.substr(dot));
+        return dot != std::string::npos && isPnmExtension(name.substr(dot)) &&
+               !(leaveOut && leaveOut(name));
     };
     const auto total = static_cast<int>(std::count_if(names.begin(), names.end(), isCandidate));
     int done = 0;
@@ -73,14 +81,38 @@ std::vector<OutputFailure> ReencodeBackgrounds(
         if (!isCandidate(name)) continue;
         std::optional<OutputFailure> failure;
         std::string imagePath;
-        const ReencodeOutcome outcome = reencoder.reencode(jobFolder + name, &failure, &imagePath);
+        const ReencodeOutcome outcome =
+            reencoder.reencode(jobFolder + name, &failure, &imagePath, outputFolder);
         if (outcome == ReencodeOutcome::WriteFailed)
             failures.push_back(std::move(*failure));
         else if (outcome == ReencodeOutcome::Replaced && onImageWritten)
-            onImageWritten(imagePath);
+            onImageWritten(imagePath, name);
         if (onDone) onDone(++done, total);
     }
     return failures;
+}
+
+}  // namespace
+
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onImageWritten,
+    const std::function<void(int done, int total)>& onDone) {
+    return Sweep(
+        jobFolder, {}, options, stop, {},
+        [&](const std::string& imagePath, const std::string&) {
+            if (onImageWritten) onImageWritten(imagePath);
+        },
+        onDone);
+}
+
+std::vector<OutputFailure> ReencodeBackgroundsInto(
+    const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
+    const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
+    const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
+        onImageWritten,
+    const std::function<void(int done, int total)>& onDone) {
+    return Sweep(jobFolder, outputFolder, options, stop, leaveOut, onImageWritten, onDone);
 }
 
 }  // namespace vexo

@@ -25,6 +25,17 @@ std::vector<OutputFailure> ReencodeBackgrounds(
     const std::function<void(const std::string& path)>& onImageWritten = {},
     const std::function<void(int done, int total)>& onDone = {});
 
+// The same sweep for a job that is staged: each image is written into outputFolder under
+// its final name and its PNM file stays where it is until the image has taken its place;
+// names for which leaveOut is true are passed over. onImageWritten gets the image's path
+// and the PNM file's name.
+std::vector<OutputFailure> ReencodeBackgroundsInto(
+    const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
+    const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
+    const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
+        onImageWritten,
+    const std::function<void(int done, int total)>& onDone = {});
+
 // What became of one PNM file.
 enum class ReencodeOutcome {
     Replaced,        // image written, PNM file deleted
@@ -39,10 +50,12 @@ class BackgroundReencoder {
   public:
     explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
 
-    // The image's path, written or not, goes to imagePath when given.
+    // The image's path, written or not, goes to imagePath when given. With an output
+    // folder the image is written there and the PNM file is kept.
     ReencodeOutcome reencode(const std::string& pnmPath,
                              std::optional<OutputFailure>* failure = nullptr,
-                             std::string* imagePath = nullptr);
+                             std::string* imagePath = nullptr,
+                             const std::string& outputFolder = {});
 
   private:
     ImageOptions options_;

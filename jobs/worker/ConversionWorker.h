@@ -2,6 +2,7 @@
 // other, on the thread it is called on. The host shows its texts and messages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct WorkerContext {
     ConversionHost& host;
     const StopEvent& stopEvent;
     int threads = 0;  // rendering threads for each file; 0: one per core
+    // Asked before a converted file's result takes the place of the earlier one; false
+    // keeps the earlier result and fails the file without a message, for a caller that
+    // tells why itself (a child whose memory limit refused what the PDF core went on
+    // without).
+    std::function<bool()> resultIsWhole{};
 };
 
 // The cores this process may run on (its CPU affinity), at least one.

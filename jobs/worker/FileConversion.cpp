@@ -3,6 +3,8 @@
 #include <PDFDoc.h>
 #include <goo/GooString.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -18,7 +20,9 @@
 #include "jobs/worker/JobFileCheck.h"
 #include "jobs/worker/JobFolder.h"
 #include "jobs/worker/PageRange.h"
+#include "jobs/worker/ResultFiles.h"
 #include "jobs/worker/SourcePath.h"
+#include "jobs/worker/StagingFolder.h"
 #include "jobs/worker/WorkerMessages.h"
 #include "platform/ConversionHost.h"
 #include "platform/JobList.h"
@@ -48,7 +52,20 @@ class FileConversion {
             report_.outcome = FileOutcome::Failed;
             return report_;
         }
-        convert();
+        // What a killed run left is put in order before this job is staged beside it.
+        SweepAbandonedStagingFolders(report_.jobFolder);
+        earlierResult_ = HoldsResultOf(report_.jobFolder, parts_.title);
+        {
+            StagingFolder staging(report_.jobFolder);
+            if (const auto& failure = staging.failure()) {
+                report_.outcome = FileOutcome::Failed;
+                tellFailures({FormatText(kCannotWriteIntoFolder, failure->path.c_str(),
+                                         failure->reason.c_str())},
+                             IsFullDisk(failure->reason));
+            } else {
+                convert(staging);
+            }
+        }  // whatever was not moved into place goes with the staging folder
         // A file that came to nothing leaves no empty folder; one that was there stays.
         if (report_.outcome != FileOutcome::Converted && folder.created)
             report_.jobFolderRemoved = RemoveEmptyJobFolder(report_.jobFolder);
@@ -56,28 +73,69 @@ class FileConversion {
     }
 
   private:
-    void convert() {
-        report_.outcome = convertDocument(report_.jobFolder + parts_.title);
+    // The job is written into the staging folder and moved into place only when all of it
+    // was written: a failure leaves the job folder as it was.
+    void convert(StagingFolder& staging) {
+        report_.outcome =
+            convertDocument(staging.path() + parts_.title, report_.jobFolder + parts_.title);
         if (report_.outcome == FileOutcome::RunEnded) return;
 
-        // Images left in the intermediate format (an older run's) are converted too.
-        append(ReencodeBackgrounds(
-            report_.jobFolder, imageOptions(), context_.stopEvent,
-            [this](const std::string& path) { tellWritten(path); },
-            [this](int done, int total) {
-                context_.host.pageProgress(ConversionStage::Encoding, done, total);
-            }));
-        if (!backgroundFailures_.empty()) {
-            tellBackgroundFailures();
-            report_.outcome = FileOutcome::Failed;
+        std::vector<std::string> replacedPnmNames;
+        if (report_.outcome != FileOutcome::Failed) {
+            // Images left in the intermediate format are converted too, into the staging
+            // folder; those named as this title's backgrounds are an earlier result's.
+            append(ReencodeBackgroundsInto(
+                report_.jobFolder, staging.path(), imageOptions(), context_.stopEvent,
+                [this](const std::string& name) {
+                    return ParseResultFile(name, parts_.title).has_value();
+                },
+                [&](const std::string&, const std::string& pnmName) {
+                    replacedPnmNames.push_back(pnmName);
+                },
+                [this](int done, int total) {
+                    context_.host.pageProgress(ConversionStage::Encoding, done, total);
+                }));
         }
-        if (!failures_.empty()) {
-            tellWriteFailures();
+        std::vector<std::string> texts;
+        if (!backgroundFailures_.empty()) texts.push_back(backgroundFailuresText(staging));
+        if (!failures_.empty()) texts.push_back(writeFailuresText(staging));
+        if (!texts.empty()) {
             report_.outcome = FileOutcome::Failed;
+            tellFailures(texts, anyFullDisk());
+            return;
+        }
+        if (report_.outcome == FileOutcome::Failed) return;
+        if (report_.outcome == FileOutcome::Converted && context_.resultIsWhole &&
+            !context_.resultIsWhole()) {
+            report_.outcome = FileOutcome::Failed;
+            return;
+        }
+
+        // A converted document replaces the earlier result whole; a skipped one leaves it.
+        const StagingFolder::Moves moves = staging.commit(
+            parts_.title, report_.pages.first, report_.outcome == FileOutcome::Converted,
+            replacedPnmNames, [this](const std::string& path) { tellWritten(path); });
+        if (!moves.failures.empty()) {
+            report_.outcome = FileOutcome::Failed;
+            failures_ = moves.failures;
+            const OutputFailure& first = failures_.front();
+            const char* format = !moves.moved.empty()       ? kCannotPutInPlace
+                                 : first.path.back() == '/' ? kCannotWriteIntoFolder
+                                                            : kCannotWriteFile;
+            std::string text = FormatText(format, first.path.c_str(), first.reason.c_str());
+            if (failures_.size() > 1)
+                text += FormatText(kMoreWriteFailures, static_cast<int>(failures_.size() - 1));
+            if (!moves.moved.empty()) {
+                text += "." + FormatText(kPartOfNewResult, report_.jobFolder.c_str());
+                context_.host.messageBox(text);
+                return;
+            }
+            tellFailures({text}, anyFullDisk());
         }
     }
 
-    FileOutcome convertDocument(const std::string& outputPrefix) {
+    // Writes the document's files with stagedPrefix; finalPrefix is where they will be.
+    FileOutcome convertDocument(const std::string& stagedPrefix, const std::string& finalPrefix) {
         EnsureDefaultCoreSettings(context_.folders.programFolder);
         auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));
         if (const char* refusal = DocumentRefusal(*document)) {
@@ -104,7 +162,7 @@ class FileConversion {
         // The document goes before the core settings it was displayed with.
         CoreSettings coreSettings(context_.folders.programFolder,
                                   TextEncodingName(context_.options.textEncoding));
-        displayDocument(*document, *range, outputPrefix);
+        displayDocument(*document, *range, stagedPrefix, finalPrefix);
         document.reset();
         return failures_.empty() && backgroundFailures_.empty() ? FileOutcome::Converted
                                                                 : FileOutcome::Failed;
@@ -119,13 +177,12 @@ class FileConversion {
     // displays the pages into the HTML device; then it renders with them until every
     // background is written. Progress is told in stages, backgrounds first: the HTML pages'
     // progress follows once the backgrounds are through.
-    void displayDocument(PDFDoc& document, const PageRange& range,
-                         const std::string& outputPrefix) {
+    void displayDocument(PDFDoc& document, const PageRange& range, const std::string& outputPrefix,
+                         const std::string& finalPrefix) {
         const double dpi = ZoomResolution(context_.options.pageZoom);
         const int pages = range.last - range.first + 1;
         int rendered = 0;
         BackgroundEvents events;
-        events.written = [this](int, const std::string& path) { tellWritten(path); };
         events.pageDone = [&](int) {
             context_.host.pageProgress(ConversionStage::Rendering, ++rendered, pages);
         };
@@ -147,13 +204,13 @@ class FileConversion {
         if (mode >= 0 && mode <= 2)
             htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
         auto device = [&] {
-            DocumentInfo info = ReadDocumentInfo(document, outputPrefix);
+            // A document without a title is titled after its final place.
+            DocumentInfo info = ReadDocumentInfo(document, finalPrefix);
             return std::make_unique<HtmlOutputDev>(
                 outputPrefix, info.title, info.author, info.keywords, info.subject, info.date,
                 ImageExtension(context_.options.imageFormat), range.first);
         }();
         int written = 0;
-        device->setFileWrittenCallback([this](const std::string& path) { tellWritten(path); });
         if (device->isReady()) {
             device->setPageWrittenCallback([&](int) {
                 ++written;
@@ -175,21 +232,45 @@ class FileConversion {
         failures_.insert(failures_.end(), more.begin(), more.end());
     }
 
-    void tellBackgroundFailures() {
+    std::string backgroundFailuresText(const StagingFolder& staging) const {
         const BackgroundFailure& first = backgroundFailures_.front();
         std::string text =
-            FormatText(kCannotMakeBackground, first.page, first.path.c_str(), first.reason.c_str());
+            FormatText(kCannotMakeBackground, first.page, staging.finalPathOf(first.path).c_str(),
+                       first.reason.c_str());
         if (backgroundFailures_.size() > 1)
             text += FormatText(kMorePageFailures, static_cast<int>(backgroundFailures_.size() - 1));
-        context_.host.messageBox(text);
+        return text;
     }
 
-    void tellWriteFailures() {
+    std::string writeFailuresText(const StagingFolder& staging) const {
         const OutputFailure& first = failures_.front();
-        std::string text = FormatText(kCannotWriteFile, first.path.c_str(), first.reason.c_str());
+        std::string text = FormatText(kCannotWriteFile, staging.finalPathOf(first.path).c_str(),
+                                      first.reason.c_str());
         if (failures_.size() > 1)
             text += FormatText(kMoreWriteFailures, static_cast<int>(failures_.size() - 1));
-        context_.host.messageBox(text);
+        return text;
+    }
+
+    static bool IsFullDisk(const std::string& reason) {
+        return reason == std::strerror(ENOSPC) || reason == std::strerror(EDQUOT);
+    }
+
+    bool anyFullDisk() const {
+        for (const auto& failure : failures_)
+            if (IsFullDisk(failure.reason)) return true;
+        for (const auto& failure : backgroundFailures_)
+            if (IsFullDisk(failure.reason)) return true;
+        return false;
+    }
+
+    // The failures, the last one saying what became of the earlier result.
+    void tellFailures(std::vector<std::string> texts, bool fullDisk) {
+        if (earlierResult_) {
+            texts.back() += '.';
+            if (fullDisk) texts.back() += kFullDiskNote;
+            texts.back() += FormatText(kEarlierResultKept, report_.jobFolder.c_str());
+        }
+        for (const std::string& text : texts) context_.host.messageBox(text);
     }
 
     const WorkerContext& context_;
@@ -199,6 +280,7 @@ class FileConversion {
     FileReport report_;
     std::vector<OutputFailure> failures_;
     std::vector<BackgroundFailure> backgroundFailures_;
+    bool earlierResult_ = false;  // the job folder held a result of this title before
 };
 
 }  // namespace

@@ -20,6 +20,14 @@ inline constexpr const char* kMoreWriteFailures = " (and %d more files)";
 inline constexpr const char* kCannotMakeBackground =
     "Cannot make the background of page %d ('%s'): %s";
 inline constexpr const char* kMorePageFailures = " (and %d more pages)";
+inline constexpr const char* kCannotWriteIntoFolder = "Cannot write into the folder '%s': %s";
+inline constexpr const char* kCannotPutInPlace = "Cannot put the file '%s' in place: %s";
+// Sentences added to the last message of a job that failed, after a full stop.
+inline constexpr const char* kEarlierResultKept = " The earlier result in '%s' was kept.";
+inline constexpr const char* kFullDiskNote =
+    " The disk is full: a new result is written beside the earlier one and takes its place "
+    "only once it is complete, so both need room until then.";
+inline constexpr const char* kPartOfNewResult = " The folder '%s' holds part of the new result.";
 inline constexpr const char* kFilesFailedSummary = "%d of %d files could not be converted.";
 
 }  // namespace vexo

@@ -14,8 +14,8 @@ namespace vexo {
 namespace {
 
 // Why a child came to nothing, when the worker in it could not say so itself (a crash, a
-// hang, a child that could not start, a file ended at once), with the folder that holds an
-// incomplete result, if any, in the command line's words; empty for the other endings.
+// hang, a child that could not start, a file ended at once), with what became of the result
+// in its folder, in the command line's words; empty for the other endings.
 std::string ChildFailureText(const FileEnd& end, int timeoutSeconds) {
     std::string reason = DescribeFileEnd(end, timeoutSeconds);
     if (reason.empty()) return reason;
@@ -160,8 +160,10 @@ void ChildProcessRun::finished(int) {
 
 void ChildProcessRun::fileEnded(int, const FileEnd& end) {
     ends_.push_back(end);
-    // A file ended at once by the user is told only when its folder keeps part of a result.
-    if (end.kind == FileEndKind::EndedAtOnce && !end.incompleteResultKept) return;
+    // A file ended at once by the user is told only when its folder holds a result: the
+    // earlier one, kept, or the new one, already in place.
+    if (end.kind == FileEndKind::EndedAtOnce && !end.earlierResultKept && !end.newResultInPlace)
+        return;
     std::string failure = ChildFailureText(end, settings_.timeoutSeconds);
     if (!failure.empty()) queueMessage(std::move(failure), -1);
 }

@@ -5,7 +5,7 @@
 // order it was said; message boxes are shown one at a time, each child waiting for its
 // answer. A crash, a hang or a child that could not start is told in a message box of its
 // own, and the run goes on with the next file; a file ended at once is told when its job
-// folder keeps an incomplete result.
+// folder holds a result (the earlier one, kept, or the new one, already in place).
 #pragma once
 
 #include <QObject>

@@ -20,28 +20,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The incomplete result is named whether the crashed child made its job folder or found it.
-TEST(CliChildren, ACrashCostsThatFileOnlyAndKeepsItsCompleteFiles) {
-    for (const bool folderExisted : {false, true}) {
-        SCOPED_TRACE(folderExisted ? "the job folder was there" : "the child made its folder");
-        TempDir dir;
-        ASSERT_TRUE(WritePdf(dir.file("boom.pdf"), 2));
-        ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
-        if (folderExisted) std::filesystem::create_directory(dir.file("boom"));
-        const CliResult r = RunCli(dir, {.args = {dir.file("boom.pdf"), dir.file("fine.pdf")},
-                                         .program = Program::TestHooks,
-                                         .environment = {"VEXO_PDF2HTML_TEST_ABORT_ON=boom.pdf"}});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(Contains(r.err, dir.file("boom.pdf") +
-                                        ": the conversion crashed (Aborted); the file was "
-                                        "skipped. The folder '" +
-                                        dir.file("boom/") + "' holds an incomplete result."))
-            << r.err;
-        EXPECT_TRUE(Contains(r.out, dir.file("boom/boom-1.html\n")));
-        EXPECT_EQ(listFolder(dir.file("boom")), std::vector<std::string>{"boom-1.html"});
-        EXPECT_TRUE(fileExists(dir.file("fine/fine-1.html")));
-        EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
-    }
+TEST(CliChildren, ACrashCostsThatFileOnlyAndLeavesNothingOfIt) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("boom.pdf"), 2));
+    ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
+    const CliResult r = RunCli(dir, {.args = {dir.file("boom.pdf"), dir.file("fine.pdf")},
+                                     .program = Program::TestHooks,
+                                     .environment = {"VEXO_PDF2HTML_TEST_ABORT_ON=boom.pdf"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, dir.file("boom.pdf") +
+                                    ": the conversion crashed (Aborted); the file was skipped.\n"))
+        << r.err;
+    // The page it had written was staged only, and went with its staging folder.
+    EXPECT_FALSE(Contains(r.out, "boom"));
+    EXPECT_FALSE(fileExists(dir.file("boom")));
+    EXPECT_TRUE(fileExists(dir.file("fine/fine-1.html")));
+    EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
 }
 
 // The limits of these tests leave a loaded machine several times the longest silence of a

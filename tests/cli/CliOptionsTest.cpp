@@ -166,7 +166,7 @@ TEST(CliOptions, NotesOnAFilesEndInTerminalWords) {
     FileEnd hung;
     hung.kind = FileEndKind::TimedOut;
     hung.jobFolder = "/out/doc/";
-    hung.incompleteResultKept = true;
+    hung.earlierResultKept = true;
 
     CliOptions batch;
     batch.timeoutSeconds = 30;
@@ -186,8 +186,8 @@ TEST(CliOptions, NotesOnAFilesEndInTerminalWords) {
           "--pages."}},
         {hung,
          batch,
-         {"no progress for 30 seconds; the conversion of this file was stopped. The folder "
-          "'/out/doc/' holds an incomplete result."}},
+         {"no progress for 30 seconds; the conversion of this file was stopped. The earlier "
+          "result in '/out/doc/' was kept."}},
     };
     for (const auto& c : cases) EXPECT_EQ(FileEndNotes(c.end, c.cli), c.notes);
 }

@@ -97,14 +97,15 @@ TEST(CliTerminal, PathsNeverGlueToTheProgressLine) {
     const std::string shown = RunOnTerminal(dir, {dir.file("boom.pdf"), dir.file("fine.pdf")},
                                             "VEXO_PDF2HTML_TEST_ABORT_ON=boom.pdf");
     ASSERT_TRUE(Contains(shown, "[1/2] boom.pdf")) << shown;  // the live line was drawn
+    ASSERT_TRUE(Contains(shown, "[2/2] fine.pdf")) << shown;
     const std::vector<std::string> rows = TerminalRows(shown);
-    // The path written by the crashing child stands on a row of its own.
-    EXPECT_NE(std::find(rows.begin(), rows.end(), dir.file("boom/boom-1.html")), rows.end())
+    // The paths written while the live line stands each stand on a row of their own.
+    EXPECT_NE(std::find(rows.begin(), rows.end(), dir.file("fine/fine-1.html")), rows.end())
         << shown;
     for (const auto& row : rows) {
         SCOPED_TRACE(row);
-        if (Contains(row, "boom-1.html")) {
-            EXPECT_EQ(row, dir.file("boom/boom-1.html"));
+        if (Contains(row, "fine-1.html")) {
+            EXPECT_EQ(row, dir.file("fine/fine-1.html"));
         }
         if (Contains(row, "crashed")) {
             EXPECT_EQ(row.rfind(dir.file("boom.pdf: "), 0), 0u);
@@ -116,11 +117,12 @@ TEST(CliLists, NulEndsEachPathEvenOneWithALineBreak) {
     TempDir dir;
     const std::string name = "two\nlines";
     ASSERT_TRUE(WritePdf(dir.file(name + ".pdf"), 1));
-    const CliResult r = RunCli(dir, {.args = {"-0", dir.file(name + ".pdf")},
-                                     .program = Program::TestHooks,
-                                     .environment = {"VEXO_PDF2HTML_TEST_ABORT_ON=lines.pdf"}});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, dir.file(name + "/" + name + "-1.html") + std::string(1, '\0'));
+    const CliResult r =
+        RunCli(dir, {.args = {"-0", "--mode", "page", "--format", "png", dir.file(name + ".pdf")}});
+    EXPECT_EQ(r.status, 0);
+    const std::string end(1, '\0');
+    EXPECT_EQ(r.out, dir.file(name + "/" + name + "001.png") + end +
+                         dir.file(name + "/" + name + "-1.html") + end);
 }
 
 TEST(CliLists, FilesFromAListOrStandardInput) {
@@ -197,7 +199,7 @@ TEST(CliReport, OneJsonLinePerSourceFileAsItEnds) {
 
     const auto& boom = lines[2];
     EXPECT_EQ(boom["outcome"], "failed");
-    EXPECT_EQ(boom["files"], nlohmann::json::array({dir.file("boom/boom-1.html")}));
+    EXPECT_EQ(boom["files"], nlohmann::json::array());  // nothing of it took its place
     EXPECT_TRUE(Contains(boom["message"].get<std::string>(), "the conversion crashed"));
 
     const auto& missing = lines[3];

@@ -90,16 +90,17 @@ bool WritePdf(const std::string& path, int pages, const std::string& word) {
     return pdf.writeTo(path);
 }
 
-namespace {
-
-// Polls the condition every 50 ms for at most a minute.
-bool WaitFor(const std::function<bool()>& condition) {
+bool WaitUntil(const std::function<bool()>& condition) {
     for (int tries = 0; tries < 1200; ++tries) {
         if (condition()) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
 }
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition); }
 
 }  // namespace
 
@@ -129,6 +130,10 @@ bool WaitForFileEndingWith(const std::string& folder, const std::string& suffix)
     });
 }
 
+bool WaitForText(const std::string& path, const std::string& part) {
+    return WaitFor([&] { return Contains(readFile(path), part); });
+}
+
 bool WaitUntilGone(pid_t pid) {
     return WaitFor([pid] {
         const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
@@ -136,6 +141,17 @@ bool WaitUntilGone(pid_t pid) {
         return stat.empty() ||
                (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z');
     });
+}
+
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    std::error_code error;
+    const std::filesystem::path root(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        const std::string relative = entry.path().lexically_relative(root).string();
+        contents[relative] = entry.is_directory() ? "(folder)" : readFile(entry.path().string());
+    }
+    return contents;
 }
 
 std::vector<std::string> LeftOvers(const std::string& folder) {
@@ -147,7 +163,8 @@ std::vector<std::string> LeftOvers(const std::string& folder) {
         if (relative.rfind("config", 0) == 0) continue;
         const bool temporary = entry.path().extension() == ".tmp";
         const bool emptyFolder = entry.is_directory() && std::filesystem::is_empty(entry.path());
-        if (temporary || emptyFolder) found.push_back(relative);
+        const bool staging = entry.path().filename().string().rfind(".vexo-staging-", 0) == 0;
+        if (temporary || emptyFolder || staging) found.push_back(relative);
     }
     return found;
 }

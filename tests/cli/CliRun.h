@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,18 @@ bool WritePdf(const std::string& path, int pages, const std::string& word = "Hel
 pid_t WaitForAChild(pid_t parent);
 // Waits until a file whose name ends with the suffix exists somewhere under the folder.
 bool WaitForFileEndingWith(const std::string& folder, const std::string& suffix);
+// Polls the condition every 50 ms until it holds; false after a minute.
+bool WaitUntil(const std::function<bool()>& condition);
+// Waits until the file holds the text; false after a minute.
+bool WaitForText(const std::string& path, const std::string& part);
 // Waits until the process is gone (or a zombie); false after a minute.
 bool WaitUntilGone(pid_t pid);
 
-// What no run may leave under the folder: temporaries of atomic writes, and empty folders
-// (the settings folder aside). Paths relative to the folder.
+// Everything below the folder, hidden entries too: relative path -> bytes ("(folder)").
+std::map<std::string, std::string> FolderBytes(const std::string& folder);
+
+// What no run may leave under the folder: temporaries of atomic writes, staging folders, and
+// empty folders (the settings folder aside). Paths relative to the folder.
 std::vector<std::string> LeftOvers(const std::string& folder);
 
 }  // namespace vexo::clitest

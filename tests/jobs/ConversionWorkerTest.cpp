@@ -349,7 +349,25 @@ const WorkerCase kCases[] = {
                                         "': Is a directory (and 1 more files)"});
          EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
          EXPECT_EQ(s.caption(0), "Convert");
-         EXPECT_TRUE(s.exists("doc/doc-2.html"));
+         // Found before anything was moved: no file of the job took its place.
+         EXPECT_EQ(listFolder(s.dir.file("doc")),
+                   (std::vector<std::string>{"doc-1.html", "doc-3.html"}));
+     }},
+    {"AResultFoundNotWholeKeepsTheEarlierOne",
+     [](Scenario& s) {
+         s.addPdf("doc.pdf", 3);
+         s.run();
+         ASSERT_TRUE(WriteNumberedPdf(s.dir.file("doc.pdf"), 1));
+         s.host = RecordingHost();
+         s.resultIsWhole = [] { return false; };
+     },
+     [](Scenario& s, const RunReport& r) {
+         EXPECT_EQ(r.files[0].outcome, FileOutcome::Failed);
+         EXPECT_TRUE(s.host.messages.empty());  // the caller tells why
+         EXPECT_TRUE(s.host.writtenFiles.empty());
+         EXPECT_EQ(listFolder(s.dir.file("doc")),
+                   (std::vector<std::string>{"doc-1.html", "doc-2.html", "doc-3.html", "doc001.bmp",
+                                             "doc002.bmp", "doc003.bmp"}));
      }},
 };
 

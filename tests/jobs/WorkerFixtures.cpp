@@ -66,7 +66,7 @@ std::string Scenario::addPdf(const std::string& name, int pages, bool checked) {
 }
 
 RunReport Scenario::run() {
-    const WorkerContext context{options, folders, jobs, host, stop, threads};
+    const WorkerContext context{options, folders, jobs, host, stop, threads, resultIsWhole};
     if (single) return ConvertSingleJob(context, row);
     jobs.CollectCheckedJobs();
     return ConvertCheckedJobs(context);

@@ -1,6 +1,7 @@
 // Small PDF files and one run of the worker, for the worker's tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "RecordingHost.h"
@@ -33,6 +34,7 @@ struct Scenario {
     bool single = false;
     int row = 0;
     int threads = 0;  // rendering threads for each file; 0: one per core
+    std::function<bool()> resultIsWhole;
 
     // BMP backgrounds at 50 dpi (the quickest), one file per page, no folder opened.
     Scenario();

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <string>
 
 #include "jobs/setup/ConversionOptions.h"
 #include "shell/view/JobColumns.h"
@@ -190,18 +192,35 @@ TEST_F(FileListViewTest, EscapeStopsAfterTheFileInProgressAndAgainAtOnce) {
     }
 }
 
-TEST_F(FileListViewTest, AFileEndedAtOnceNamesTheFolderThatHoldsAnIncompleteResult) {
+// A re-run ended at once by the user while its child waits keeps the earlier result and
+// says so.
+TEST_F(FileListViewTest, AFileEndedAtOnceKeepsTheEarlierResultAndSaysSo) {
     const QString stall = pdf("stall.pdf");
     add({stall});
+    const std::string folder = home->path() + "stall/";
+    {
+        UserStandIn user;
+        window->runCommand(kStart);
+        ASSERT_EQ(user.events.back(), "status Convert Finished.");
+    }
+    const std::string earlier = testsupport::readFile(folder + "stall-1.html");
+    ASSERT_FALSE(earlier.empty());
+    // The child's page, once it is staged, in the staging folder beside the earlier result.
+    auto staged = [folder] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".vexo-staging-") &&
+                std::filesystem::exists(entry.path() / "stall-1.html"))
+                return true;
+        return false;
+    };
     TestHook hook("VEXO_PDF2HTML_TEST_STALL_ON", "stall.pdf");
-    const std::string page = home->path() + "stall/stall-1.html";
     UserStandIn user;
     user.whenDialogOpens = [&](CDialogConvert& dialog) {
-        // Escape twice once the child has written its page and waits.
+        // Escape twice once the child has staged its page and waits.
         QPointer<CDialogConvert> target = &dialog;
         auto* poll = new QTimer(&dialog);
-        QObject::connect(poll, &QTimer::timeout, [target, poll, page] {
-            if (!target || !testsupport::fileExists(page)) return;
+        QObject::connect(poll, &QTimer::timeout, [target, poll, staged] {
+            if (!target || !staged()) return;
             poll->stop();
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Escape);
@@ -212,9 +231,10 @@ TEST_F(FileListViewTest, AFileEndedAtOnceNamesTheFolderThatHoldsAnIncompleteResu
 
     EXPECT_EQ(user.boxTexts,
               QStringList({stall +
-                           ":\nThe conversion was ended before it was complete. The folder '" +
-                           path("stall/") + "' holds an incomplete result."}));
-    EXPECT_TRUE(testsupport::fileExists(page));
+                           ":\nThe conversion was ended before it was complete. The earlier "
+                           "result in '" + path("stall/") + "' was kept."}));
+    EXPECT_EQ(testsupport::readFile(folder + "stall-1.html"), earlier);
+    EXPECT_FALSE(staged());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -264,6 +284,36 @@ TEST_F(FileListViewTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
     EXPECT_EQ(list().GetButtonCaption(0, kResultColumn), "Convert");
     EXPECT_EQ(list().GetButtonCaption(1, kResultColumn), "Convert");
     EXPECT_EQ(list().GetButtonCaption(2, kResultColumn), "Open Result");
+}
+
+// A run over an earlier result whose child crashes leaves that result byte for byte, no
+// staging folder beside it, and says that it was kept.
+TEST_F(FileListViewTest, ACrashedRerunKeepsTheEarlierResult) {
+    const QString doc = pdf("doc.pdf", 3);
+    add({doc});
+    auto contents = [folder = home->path() + "doc/"] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            found[entry.path().string()] = testsupport::readFile(entry.path().string());
+        return found;
+    };
+    {
+        UserStandIn user;
+        window->runCommand(kStart);
+        ASSERT_EQ(user.events.back(), "status Convert Finished.");
+    }
+    const auto earlier = contents();
+    ASSERT_FALSE(earlier.empty());
+
+    TestHook crashes("VEXO_PDF2HTML_TEST_ABORT_ON", "doc.pdf");
+    UserStandIn user;
+    window->runCommand(kStart);
+    ASSERT_FALSE(user.boxTexts.isEmpty());
+    EXPECT_TRUE(user.boxTexts[0].startsWith(doc + ":\nThe conversion crashed (Aborted)"))
+        << user.boxTexts[0].toStdString();
+    EXPECT_TRUE(user.boxTexts[0].endsWith("The earlier result in '" + path("doc/") + "' was kept."))
+        << user.boxTexts[0].toStdString();
+    EXPECT_TRUE(contents() == earlier);
 }
 
 TEST_F(FileListViewTest, AFileOverTheMemoryLimitIsToldAndTheRunGoesOn) {
