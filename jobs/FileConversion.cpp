@@ -122,6 +122,7 @@ class FileConversion {
     void displayDocument(PDFDoc& document, const PageRange& range,
                          const std::string& outputPrefix) {
         const double dpi = ZoomResolution(context_.options.pageZoom);
+        const bool exactLook = context_.options.exactLook == 1;
         const int pages = range.last - range.first + 1;
         int rendered = 0;
         BackgroundEvents events;
@@ -139,6 +140,7 @@ class FileConversion {
         run.dpi = dpi;
         run.outputPrefix = outputPrefix;
         run.image = imageOptions();
+        run.drawing = {exactLook, PixelDensity(context_.options.pixelDensity)};
         BackgroundPipeline backgrounds(run, events);
         // This thread counts as one of the file's threads while it writes the HTML.
         backgrounds.startThreads(ThreadsPerFile(context_.threads) - 1);
@@ -146,6 +148,7 @@ class FileConversion {
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
             htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
+        htmlDeviceSettings().look = exactLook ? HtmlLook::Exact : HtmlLook::Layout;
         auto device = [&] {
             DocumentInfo info = ReadDocumentInfo(document, outputPrefix);
             return std::make_unique<HtmlOutputDev>(
