@@ -14,12 +14,13 @@ constexpr const char* kPageTooWide = "the page is too large to render";
 constexpr const char* kRenderFailed = "the page could not be rendered";
 
 // The image encoded into memory, for the flat-page cache.
-std::optional<std::string> encodeToMemory(const RgbRows& rows, const ImageOptions& options) {
+std::optional<std::string> encodeToMemory(const RgbRows& rows, const ImageOptions& options,
+                                          const ImageStorage& storage) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
     if (!stream) return std::nullopt;
-    auto writer = MakeImageRowWriter(options);
+    auto writer = MakeImageRowWriter(options, storage);
     const bool written = writer && WriteWholeImage(*writer, rows, stream);
     writer.reset();
     const bool closed = std::fclose(stream) == 0;
@@ -74,15 +75,16 @@ std::optional<std::string> PageBackgroundWriter::writeWhole(const RgbRows& rows,
     const std::optional<std::uint32_t> colour =
         options_.imageFormat == 0 ? std::nullopt : FlatColourOf(rows);
     if (!colour) {
-        if (auto failure = EncodeImage(rows, options_, path)) return reasonOf(*failure);
+        if (auto failure = EncodeImage(rows, options_, path, storage())) return reasonOf(*failure);
         return std::nullopt;
     }
     FlatPageCache::Bytes bytes = flatPages_.find(rows.width, rows.height, *colour);
     if (!bytes) {
-        std::optional<std::string> encoded = encodeToMemory(rows, options_);
+        std::optional<std::string> encoded = encodeToMemory(rows, options_, storage());
         if (!encoded) {
             // Not encodable in memory (or not in this format): the file says why.
-            if (auto failure = EncodeImage(rows, options_, path)) return reasonOf(*failure);
+            if (auto failure = EncodeImage(rows, options_, path, storage()))
+                return reasonOf(*failure);
             return std::nullopt;
         }
         bytes = std::make_shared<const std::string>(std::move(*encoded));
@@ -98,7 +100,7 @@ std::optional<std::string> PageBackgroundWriter::writeBanded(int page, Resolutio
                                                              const PagePixels& size, int bandRows,
                                                              const std::string& path,
                                                              const std::function<void()>& onBand) {
-    ImageFileEncoder encoder(options_, path);
+    ImageFileEncoder encoder(options_, path, storage());
     bool ok = encoder.start(size.width, size.height);
     for (int top = 0; ok && top < size.height; top += bandRows) {
         const int rows = std::min(bandRows, size.height - top);

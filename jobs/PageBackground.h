@@ -50,6 +50,8 @@ class PageBackgroundWriter {
 
   private:
     std::optional<std::string> writeWhole(const RgbRows& rows, const std::string& path);
+    // Pages with their text (black type, mostly) go into grey PNG files when colourless.
+    ImageStorage storage() const { return {drawing_.withText}; }
     std::optional<std::string> writeBanded(int page, Resolution resolution,
                                            const PagePixels& size, int bandRows,
                                            const std::string& path,

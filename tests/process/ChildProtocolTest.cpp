@@ -32,7 +32,7 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     job.beginPage = "3";
     job.endPage = "";
     job.commandLine = true;
-    job.options = {1, "/out\n/", 0, 85, 1, 3, 2, 7, 17};
+    job.options = {1, "/out\n/", 0, 85, 1, 3, 2, 7, 17, 1, 2};
     const std::string line = EncodeJob(job);
     const auto decoded = DecodeJob(*DecodeRecord(line.substr(0, line.size() - 1)));
     ASSERT_TRUE(decoded);
@@ -51,6 +51,8 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     EXPECT_EQ(o.conversionMode, 2);
     EXPECT_EQ(o.pageZoom, 7);
     EXPECT_EQ(o.textEncoding, 17);
+    EXPECT_EQ(o.exactLook, 1);
+    EXPECT_EQ(o.pixelDensity, 2);
 }
 
 TEST(ChildProtocol, MalformedNumbersAreRefused) {
