@@ -7,8 +7,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF -DVEXO_BUILD_BENCH=OFF
-cmake --build "$build" -j"$(nproc)"
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 
 mkdir -p out
 "$build/bin/vexo-pdf2html" --output-dir out examples/*.pdf

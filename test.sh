@@ -7,8 +7,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 build=build/asan
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_BUILD_BENCH=OFF
-cmake --build "$build" -j"$(nproc)"
+cmake --preset asan
+cmake --build --preset asan -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -13,7 +13,7 @@
 #include "cli/FileEndNotes.h"
 #include "cli/JsonReport.h"
 #include "cli/ProgressDisplay.h"
-#include "jobs/ConversionWorker.h"
+#include "jobs/worker/ConversionWorker.h"
 #include "platform/DesktopShell.h"
 #include "process/ConversionBatch.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/CliOptions.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProgramFolders.h"
 
 namespace vexo {
 

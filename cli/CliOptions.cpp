@@ -6,8 +6,8 @@
 #include <functional>
 #include <span>
 
-#include "jobs/ConversionOptions.h"
-#include "jobs/OptionValues.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/OptionValues.h"
 
 namespace vexo {
 

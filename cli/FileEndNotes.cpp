@@ -1,6 +1,6 @@
 #include "cli/FileEndNotes.h"
 
-#include "jobs/PageRange.h"
+#include "jobs/worker/PageRange.h"
 
 namespace vexo {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "jobs/SourcePath.h"
+#include "jobs/worker/SourcePath.h"
 #include "platform/ConversionHost.h"
 #include "platform/ReplacingFile.h"
 

@@ -11,9 +11,9 @@
 #include "cli/CliOptions.h"
 #include "cli/FileListInput.h"
 #include "cli/JsonReport.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/ProgramStart.h"
-#include "process/ChildConversion.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProgramStart.h"
+#include "process/ChildMode.h"
 #ifdef VEXO_TEST_HOOKS
 #include "cli/TestHooks.h"
 #endif

@@ -8,10 +8,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "VexoPDF <support@vexopdf.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert PDF documents into HTML pages")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vexo PDF to Html turns PDF documents into HTML pages: each page becomes a background\n"
-    "image without its text, with the text rebuilt over it as positioned, styled lines.\n"
-    "It comes as a desktop program, VexoRAR2Azuz, and as a command-line converter,\n"
-    "vexo-pdf2html, for scripts and batch work.")
+    "Vexo PDF to Html turns PDF documents into HTML pages: each page becomes a\n"
+    "background image without its text, with the text rebuilt over it as\n"
+    "positioned, styled lines. It comes as a desktop program, VexoRAR2Azuz, and\n"
+    "as a command-line converter, vexo-pdf2html, for scripts and batch work.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -15,10 +15,10 @@
 #include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
 #include "fuzz/FuzzEntries.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/CoreSettings.h"
-#include "jobs/CoreTables.h"
-#include "jobs/DocumentInfo.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/CoreSettings.h"
+#include "jobs/setup/CoreTables.h"
+#include "jobs/worker/DocumentInfo.h"
 
 namespace vexo {
 

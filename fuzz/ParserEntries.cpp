@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzz/FuzzEntries.h"
-#include "jobs/DocumentInfo.h"
-#include "jobs/PnmReader.h"
-#include "jobs/ProfileFile.h"
+#include "imaging/PnmReader.h"
+#include "jobs/setup/ProfileFile.h"
+#include "jobs/worker/DocumentInfo.h"
 #include "process/ChildMessages.h"
 #include "process/ChildProtocol.h"
 

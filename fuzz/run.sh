@@ -16,9 +16,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 build=build/fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake --preset fuzz || exit 1
   -DVEXO_BUILD_FUZZ=ON -DVEXO_BUILD_GUI=OFF -DVEXO_BUILD_TESTS=OFF -DVEXO_BUILD_BENCH=OFF || exit 1
-cmake --build "$build" -j2 --target vexo_fuzz_seeds "${targets[@]}" || exit 1
+cmake --build --preset fuzz -j2 --target vexo_fuzz_seeds "${targets[@]}" || exit 1
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "jobs/ConversionOptions.h"
-#include "jobs/ConversionWorker.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/worker/ConversionWorker.h"
 #include "platform/ConversionHost.h"
 #include "process/ChildProtocol.h"
 

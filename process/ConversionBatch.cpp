@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "jobs/SourcePath.h"
+#include "jobs/worker/SourcePath.h"
 #include "process/ChildLeftovers.h"
-#include "process/ConversionChild.h"
+#include "process/ChildProcessHandle.h"
 
 namespace vexo {
 
@@ -50,7 +50,7 @@ constexpr int kReapRetryMs = 10;
 
 struct ConversionBatch::Running {
     int index = 0;
-    std::unique_ptr<ConversionChild> child;
+    std::unique_ptr<ChildProcessHandle> child;
     std::string jobFolder;  // as this side computes it
     std::string folderKey;
     bool folderExisted = false;
@@ -215,7 +215,7 @@ bool ConversionBatch::start(int index) {
     file->started = file->lastHeard = Clock::now();
     file->end.sourcePath = path;
     std::string error;
-    file->child = ConversionChild::Start(settings_.converterPath, job, &error);
+    file->child = ChildProcessHandle::Start(settings_.converterPath, job, &error);
     if (!file->child) {
         endBeforeStart(index, FileEndKind::CouldNotStart,
                        "cannot start '" + settings_.converterPath + "': " + error);

@@ -12,13 +12,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "jobs/ConversionOptions.h"
+#include "jobs/setup/ConversionOptions.h"
 #include "process/ChildMessages.h"
 #include "process/FileEnd.h"
 
 namespace vexo {
 
-class ConversionChild;
+class ChildProcessHandle;
 
 struct BatchSettings {
     std::string converterPath;  // the vexo-pdf2html program, run in child mode

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "jobs/PageRange.h"
+#include "jobs/worker/PageRange.h"
 
 namespace vexo {
 

@@ -14,8 +14,8 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_TESTS=OFF -DVEXO_BUILD_BENCH=OFF
-cmake --build "$build" -j"$(nproc)"
+cmake --preset package
+cmake --build --preset package -j"$(nproc)"
 
 # CPack works in a folder of its own, then the package alone goes to OUTDIR.
 work=$(mktemp -d)

@@ -21,8 +21,8 @@ packages=(
   locales chromium texlive-latex-base-doc
   # The manual page, made from --help; the Debian package (CPack runs dpkg-shlibdeps, which
   # needs file); checks of the desktop entry and AppStream metadata; GNU parallel for the
-  # scale-out test.
-  help2man dpkg-dev file desktop-file-utils appstream parallel
+  # scale-out test; lintian checks the package.
+  help2man dpkg-dev file desktop-file-utils appstream parallel lintian
 )
 for option in "$@"; do
   case "$option" in

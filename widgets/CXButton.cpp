@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "widgets/CXThemeHelper.h"
-#include "widgets/XClassicDrawing.h"
+#include "widgets/ClassicDrawing.h"
 
 namespace vexo {
 

@@ -1,7 +1,7 @@
 #include "widgets/CXCheckbox.h"
 
 #include "widgets/CXThemeHelper.h"
-#include "widgets/XClassicDrawing.h"
+#include "widgets/ClassicDrawing.h"
 
 namespace vexo {
 

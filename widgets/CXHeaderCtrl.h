@@ -1,7 +1,7 @@
 // The column header of the file-list widget. It draws every section itself (themed or
 // classic), tracks the hot section, and carries per column an optional check box whose
 // click toggles it and is reported with checkBoxClicked. The header check state of a
-// column lives in the model's header data (XListModel::HeaderCheckStateRole); the box
+// column lives in the model's header data (ListModel::HeaderCheckStateRole); the box
 // here mirrors it for drawing.
 #pragma once
 

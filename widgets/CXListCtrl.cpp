@@ -10,13 +10,13 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-#include "widgets/CXCellPainter.h"
+#include "widgets/CellPainter.h"
 #include "widgets/CXEdit.h"
 #include "widgets/CXHeaderCtrl.h"
-#include "widgets/XCellLayout.h"
-#include "widgets/XEditSession.h"
-#include "widgets/XListModel.h"
-#include "widgets/XToolTipText.h"
+#include "widgets/CellLayout.h"
+#include "widgets/EditSession.h"
+#include "widgets/ListModel.h"
+#include "widgets/ToolTipText.h"
 
 namespace vexo {
 
@@ -35,12 +35,12 @@ CXListCtrl::CXListCtrl(QWidget* parent)
     : QTableView(parent),
       // The view refers to its model, header and painter until its own end, so Qt's
       // parent ownership holds them.
-      model_(new XListModel(this)),
+      model_(new ListModel(this)),
       header_(new CXHeaderCtrl(this)),
-      editSession_(std::make_unique<XEditSession>(*this)) {
+      editSession_(std::make_unique<EditSession>(*this)) {
     setModel(model_);
     setHorizontalHeader(header_);
-    setItemDelegate(new CXCellPainter(*this));
+    setItemDelegate(new CellPainter(*this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -59,7 +59,7 @@ CXListCtrl::CXListCtrl(QWidget* parent)
 
     connect(header_, &CXHeaderCtrl::checkBoxClicked, this, &CXListCtrl::onHeaderCheckBoxClicked);
     connect(header_, &QHeaderView::sectionClicked, this, &CXListCtrl::columnClicked);
-    connect(editSession_.get(), &XEditSession::editEnded, this,
+    connect(editSession_.get(), &EditSession::editEnded, this,
             [this](int row, int column) { emit editEnded(row, column, controlId_); });
 }
 

@@ -15,15 +15,15 @@
 #include <memory>
 #include <optional>
 
-#include "widgets/XLabelEditHooks.h"
+#include "widgets/LabelEditHooks.h"
 
 namespace vexo {
 
 class CXEdit;
 class CXHeaderCtrl;
 class CXControl;
-class XEditSession;
-class XListModel;
+class EditSession;
+class ListModel;
 
 class CXListCtrl : public QTableView {
     Q_OBJECT
@@ -118,7 +118,7 @@ class CXListCtrl : public QTableView {
     // The open editor, or null.
     CXEdit* GetEditControl() const;
 
-    const XListModel& listModel() const { return *model_; }
+    const ListModel& listModel() const { return *model_; }
 
   signals:
     // "WM_XLISTCTRL_BUTTON_CLICKED": a cell button was pressed and released over itself.
@@ -177,9 +177,9 @@ class CXListCtrl : public QTableView {
     void paintEmptyText();
     void showToolTip(QHelpEvent& event);
 
-    XListModel* model_;
+    ListModel* model_;
     CXHeaderCtrl* header_;
-    std::unique_ptr<XEditSession> editSession_;
+    std::unique_ptr<EditSession> editSession_;
     int controlId_ = 0;
     bool useEllipsis_ = true;
     QString emptyText_;

@@ -1,6 +1,6 @@
 // Decides whether cell widgets and header items get the themed or the classic look, and
 // draws the themed forms through the window's QStyle. The plain "Windows" style gives the
-// classic look (the hand-drawn forms of XClassicDrawing); every other style is themed.
+// classic look (the hand-drawn forms of ClassicDrawing); every other style is themed.
 #pragma once
 
 #include <QRect>

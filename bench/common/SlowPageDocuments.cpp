@@ -1,6 +1,6 @@
 #include "SlowPageDocuments.h"
 
-#include "jobs/JpegWriter.h"
+#include "imaging/JpegWriter.h"
 
 #include <algorithm>
 #include <cstdlib>

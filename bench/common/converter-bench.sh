@@ -4,9 +4,9 @@
 ./scripts/install-deps.sh --bench
 
 build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+cmake --preset bench > /dev/null
   -DVEXO_BUILD_GUI=OFF > /dev/null
-cmake --build "$build" -j2 --target vexo-pdf2html bench_make_document > /dev/null
+cmake --build --preset bench -j2 --target vexo-pdf2html bench_make_document > /dev/null
 cli="$PWD/$build/bin/vexo-pdf2html"
 make="$PWD/$build/bin/bench_make_document"
 

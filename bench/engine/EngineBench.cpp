@@ -23,7 +23,7 @@
 #include "TempDir.h"
 #include "engine/HtmlDisplay.h"
 #include "engine/HtmlOutputDev.h"
-#include "jobs/CoreSettings.h"
+#include "jobs/setup/CoreSettings.h"
 
 using namespace vexo;
 

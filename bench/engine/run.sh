@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=build/bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON > /dev/null
-cmake --build "$build" -j2 --target engine_bench
+cmake --preset bench > /dev/null
+cmake --build --preset bench -j2 --target engine_bench
 "$build/bin/engine_bench" "$@"

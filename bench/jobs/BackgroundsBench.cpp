@@ -24,14 +24,14 @@
 
 #include "BenchDocuments.h"
 #include "ProcessInfo.h"
-#include "jobs/BackgroundPipeline.h"
-#include "jobs/BackgroundRasterizer.h"
-#include "jobs/BmpWriter.h"
-#include "jobs/CoreSettings.h"
-#include "jobs/FlatPageCache.h"
-#include "jobs/GifWriter.h"
-#include "jobs/JpegWriter.h"
-#include "jobs/PngWriter.h"
+#include "imaging/BmpWriter.h"
+#include "imaging/GifWriter.h"
+#include "imaging/JpegWriter.h"
+#include "imaging/PngWriter.h"
+#include "jobs/backgrounds/BackgroundPipeline.h"
+#include "jobs/backgrounds/BackgroundRasterizer.h"
+#include "jobs/backgrounds/FlatPageCache.h"
+#include "jobs/setup/CoreSettings.h"
 
 using namespace vexo;
 

@@ -11,10 +11,10 @@ cd "$(dirname "$0")/../.."
 ./scripts/install-deps.sh --bench
 
 pages=${1:-40}
-build=build/bench-jobs
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+build=build/bench
+cmake --preset bench > /dev/null
   -DVEXO_BUILD_GUI=OFF > /dev/null
-cmake --build "$build" -j2 --target jobs_bench
+cmake --build --preset bench -j2 --target jobs_bench
 bench="$build/bin/jobs_bench"
 
 work=$(mktemp -d)

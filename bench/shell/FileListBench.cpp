@@ -29,10 +29,10 @@
 
 #include "BenchDocuments.h"
 #include "TempDir.h"
-#include "jobs/JobFileCheck.h"
-#include "shell/CVexoRAR2AzuzView.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellSession.h"
+#include "jobs/worker/JobFileCheck.h"
+#include "shell/app/ShellSession.h"
+#include "shell/view/CVexoRAR2AzuzView.h"
+#include "shell/window/MainWindow.h"
 #include "widgets/CXListCtrl.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "shell/StartUp.h"
+#include "shell/app/StartUp.h"
 
 namespace {
 

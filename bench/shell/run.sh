@@ -9,9 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 ./scripts/install-deps.sh
-build=build/bench-shell
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+build=build/bench
+cmake --preset bench > /dev/null
     > /dev/null
-cmake --build "$build" -j2 --target shell_startup_bench file_list_bench
+cmake --build --preset bench -j2 --target shell_startup_bench file_list_bench
 "$build/bin/shell_startup_bench" "$@"
 "$build/bin/file_list_bench"

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-build=build/bench-widgets
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXO_BUILD_BENCH=ON -DVEXO_BUILD_TESTS=OFF \
+build=build/bench
+cmake --preset bench > /dev/null
     > /dev/null
-cmake --build "$build" -j2 --target widgets_bench
+cmake --build --preset bench -j2 --target widgets_bench
 QT_QPA_PLATFORM=offscreen "$build/bin/widgets_bench" "$@"

@@ -11,7 +11,7 @@
 #include <QStylePainter>
 #include <algorithm>
 
-#include "jobs/PageRange.h"
+#include "jobs/worker/PageRange.h"
 
 namespace vexo {
 

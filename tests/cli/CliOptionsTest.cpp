@@ -4,8 +4,8 @@
 #include "cli/CliOptions.h"
 #include "cli/FileEndNotes.h"
 #include "cli/JsonReport.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/OptionValues.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/OptionValues.h"
 
 namespace vexo {
 

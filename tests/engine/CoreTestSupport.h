@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/HtmlDeviceSettings.h"
-#include "jobs/CoreSettings.h"
+#include "jobs/setup/CoreSettings.h"
 #include "platform/OutputFailure.h"
 
 namespace vexo {

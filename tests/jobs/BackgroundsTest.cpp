@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "ImageDecoding.h"
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
-#include "jobs/BackgroundPipeline.h"
-#include "jobs/BackgroundRasterizer.h"
-#include "jobs/BackgroundReencode.h"
-#include "jobs/CoreSettings.h"
+#include "jobs/backgrounds/BackgroundPipeline.h"
+#include "jobs/backgrounds/BackgroundRasterizer.h"
+#include "jobs/backgrounds/BackgroundReencode.h"
+#include "jobs/setup/CoreSettings.h"
 #include "platform/StopEvent.h"
+#include "tests/imaging/ImageDecoding.h"
 
 namespace vexo {
 

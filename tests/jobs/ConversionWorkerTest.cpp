@@ -19,8 +19,8 @@
 #include "TempDir.h"
 #include "WorkerFixtures.h"
 #include "engine/HtmlDeviceSettings.h"
-#include "jobs/ConversionWorker.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "jobs/worker/ConversionWorker.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 

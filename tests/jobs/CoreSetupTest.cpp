@@ -11,8 +11,8 @@
 #include "ProcessInfo.h"
 #include "TempDir.h"
 #include "engine/TextEncoding.h"
-#include "jobs/CoreSetup.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/setup/CoreSetup.h"
+#include "jobs/setup/ProgramFolders.h"
 
 namespace vexo {
 

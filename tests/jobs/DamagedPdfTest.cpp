@@ -11,8 +11,8 @@
 #include "RecordingHost.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
-#include "jobs/ConversionWorker.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "jobs/worker/ConversionWorker.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 

@@ -8,8 +8,8 @@
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
-#include "jobs/CoreSettings.h"
-#include "jobs/DocumentInfo.h"
+#include "jobs/setup/CoreSettings.h"
+#include "jobs/worker/DocumentInfo.h"
 
 namespace vexo {
 

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "HeadlessBrowser.h"
-#include "ImageDecoding.h"
 #include "TempDir.h"
+#include "tests/imaging/ImageDecoding.h"
 
 namespace vexo {
 

@@ -19,8 +19,8 @@
 #include "ProcessInfo.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
-#include "jobs/CoreSettings.h"
-#include "jobs/SourcePath.h"
+#include "jobs/setup/CoreSettings.h"
+#include "jobs/worker/SourcePath.h"
 
 namespace vexo {
 

@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "jobs/ConversionOptions.h"
-#include "jobs/PageRange.h"
-#include "jobs/SourcePath.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/worker/PageRange.h"
+#include "jobs/worker/SourcePath.h"
 
 namespace vexo {
 

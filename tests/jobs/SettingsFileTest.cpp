@@ -8,11 +8,12 @@
 #include "NumericLocale.h"
 #include "ScopedEnvironment.h"
 #include "TempDir.h"
-#include "jobs/CMapConfig.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/ProfileFile.h"
-#include "jobs/ProgramFolders.h"
-#include "jobs/ProgramStart.h"
+#include "jobs/setup/CMapConfig.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProfileFile.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "jobs/setup/ProgramStart.h"
+#include "jobs/setup/SettingsFile.h"
 
 namespace vexo {
 

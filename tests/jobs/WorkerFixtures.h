@@ -5,9 +5,9 @@
 
 #include "RecordingHost.h"
 #include "TempDir.h"
-#include "jobs/ConversionOptions.h"
-#include "jobs/ConversionWorker.h"
-#include "jobs/ProgramFolders.h"
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "jobs/worker/ConversionWorker.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
 

@@ -86,6 +86,9 @@ TEST_F(PackageTest, HoldsTheProgramsTheirDataAndTheDesktopFiles) {
           std::string("usr/share/vexo-pdf-to-html/Unicode/cMap/Adobe-Japan1/UniJIS-UTF16-H"),
           std::string("usr/share/vexo-pdf-to-html/help/index.html"),
           std::string("usr/share/man/man1/vexo-pdf2html.1.gz"),
+          std::string("usr/share/man/man1/VexoRAR2Azuz.1.gz"),
+          std::string("usr/share/doc/vexo-pdf-to-html/copyright"),
+          std::string("usr/share/doc/vexo-pdf-to-html/changelog.gz"),
           "usr/share/applications/" + std::string(kAppId) + ".desktop",
           "usr/share/metainfo/" + std::string(kAppId) + ".metainfo.xml",
           "usr/share/icons/hicolor/48x48/apps/" + std::string(kAppId) + ".png",
@@ -115,6 +118,16 @@ TEST_F(PackageTest, TheDesktopEntryStartsTheDesktopProgram) {
         const bool program = line.find(" usr/bin/") != std::string::npos;
         EXPECT_EQ(line.substr(0, 3), program ? "755" : "644") << line;
     }
+}
+
+// Debian's own checker finds nothing to say: no error, no warning.
+TEST_F(PackageTest, LintianFindsNothing) {
+    if (RunCommand({"sh", "-c", "command -v lintian"}).status != 0)
+        GTEST_SKIP() << "lintian is not installed";
+    const CommandResult result = RunCommand({"lintian", "--fail-on", "error,warning", package_});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    for (const std::string& line : Lines(result.out))
+        EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
 }
 
 }  // namespace

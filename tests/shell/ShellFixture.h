@@ -11,14 +11,14 @@
 #include <functional>
 #include <memory>
 
-#include "RecordingJobView.h"
 #include "TempDir.h"
-#include "shell/CVexoRAR2AzuzView.h"
-#include "shell/MainWindow.h"
-#include "shell/ShellSession.h"
-#include "shell/StatusPanes.h"
+#include "shell/app/ShellSession.h"
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/ribbon/RibbonCategoryPage.h"
+#include "shell/view/CVexoRAR2AzuzView.h"
+#include "shell/window/MainWindow.h"
+#include "shell/window/StatusPanes.h"
+#include "tests/shell/view/RecordingJobView.h"
 
 namespace vexo::shelltest {
 

@@ -1,4 +1,4 @@
-#include "UserStandIn.h"
+#include "tests/shell/UserStandIn.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <functional>
 
-#include "shell/CDialogConvert.h"
+#include "shell/run/CDialogConvert.h"
 
 namespace vexo::shelltest {
 

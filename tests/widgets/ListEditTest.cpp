@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "FileListFixture.h"
+#include "ListWidgetFixture.h"
 #include "widgets/CXEdit.h"
 #include "widgets/CXHeaderCtrl.h"
 
@@ -23,10 +23,10 @@ struct EditParent {
     std::vector<std::optional<QString>> ended;
 };
 
-class ListEditTest : public FileListTest {
+class ListEditTest : public ListWidgetTest {
   protected:
     void SetUp() override {
-        FileListTest::SetUp();
+        ListWidgetTest::SetUp();
         addRows(3);
         list->SetBeginLabelEditHook([this](int, int, const QString& text) {
             parent.begun.push_back(text);

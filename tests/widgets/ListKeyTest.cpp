@@ -5,15 +5,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "FileListFixture.h"
+#include "ListWidgetFixture.h"
 
 namespace vexo::widgettest {
 namespace {
 
-class ListKeyTest : public FileListTest {
+class ListKeyTest : public ListWidgetTest {
   protected:
     void SetUp() override {
-        FileListTest::SetUp();
+        ListWidgetTest::SetUp();
         for (const char* name : {"alpha.pdf", "beta.pdf", "gamma.pdf"}) {
             addRow(QString::fromLatin1(name));
         }

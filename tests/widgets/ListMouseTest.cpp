@@ -2,13 +2,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "FileListFixture.h"
-#include "widgets/XListModel.h"
+#include "ListWidgetFixture.h"
+#include "widgets/ListModel.h"
 
 namespace vexo::widgettest {
 namespace {
 
-TEST_F(FileListTest, ButtonPressReleasedElsewhereSendsNothing) {
+TEST_F(ListWidgetTest, ButtonPressReleasedElsewhereSendsNothing) {
     addRows(3);
     list->selectRow(0);
     QSignalSpy buttons(list.get(), &CXListCtrl::buttonClicked);
@@ -27,7 +27,7 @@ TEST_F(FileListTest, ButtonPressReleasedElsewhereSendsNothing) {
     EXPECT_EQ(list->GetSelectedRow(), 0) << "the selection stays as it was";
 }
 
-TEST_F(FileListTest, ButtonClickSignalsOnceThenSelectsTheRow) {
+TEST_F(ListWidgetTest, ButtonClickSignalsOnceThenSelectsTheRow) {
     addRows(3);
     list->selectRow(0);
     QSignalSpy buttons(list.get(), &CXListCtrl::buttonClicked);
@@ -44,7 +44,7 @@ TEST_F(FileListTest, ButtonClickSignalsOnceThenSelectsTheRow) {
     EXPECT_TRUE(list->hasFocus());
 }
 
-TEST_F(FileListTest, ButtonCellOutsideTheButtonActsAsPlainCell) {
+TEST_F(ListWidgetTest, ButtonCellOutsideTheButtonActsAsPlainCell) {
     addRows(2);
     list->SetColumnWidth(kResult, 200);
     QSignalSpy buttons(list.get(), &CXListCtrl::buttonClicked);
@@ -57,7 +57,7 @@ TEST_F(FileListTest, ButtonCellOutsideTheButtonActsAsPlainCell) {
     EXPECT_EQ(clicks[0], (QVariantList{1, int(kResult)}));
 }
 
-TEST_F(FileListTest, CheckBoxClickTogglesThenSignals) {
+TEST_F(ListWidgetTest, CheckBoxClickTogglesThenSignals) {
     addRows(2);
     QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
     QSignalSpy clicks(list.get(), &CXListCtrl::listClicked);
@@ -86,7 +86,7 @@ TEST_F(FileListTest, CheckBoxClickTogglesThenSignals) {
     EXPECT_EQ(checks.count(), 2);
 }
 
-TEST_F(FileListTest, HoverMarksTheWidgetUnderThePointer) {
+TEST_F(ListWidgetTest, HoverMarksTheWidgetUnderThePointer) {
     addRows(2);
     const CXButton* button = list->listModel().cell(1, kResult)->button.get();
     const CXCheckbox* box = list->listModel().cell(1, kCheck)->checkBox.get();

@@ -9,9 +9,9 @@
 #include <QToolTip>
 #include <functional>
 
-#include "FileListFixture.h"
+#include "ListWidgetFixture.h"
 #include "widgets/CXHeaderCtrl.h"
-#include "widgets/XListModel.h"
+#include "widgets/ListModel.h"
 
 namespace vexo::widgettest {
 namespace {
@@ -22,7 +22,7 @@ struct BadCellCase {
     QVariant expected;
 };
 
-TEST_F(FileListTest, OperationsOnCellsOutOfRangeChangeNothing) {
+TEST_F(ListWidgetTest, OperationsOnCellsOutOfRangeChangeNothing) {
     addRows(2);
     const BadCellCase cases[] = {
         {"SetCellText", [](CXListCtrl& l, int r, int c) { return l.SetCellText(r, c, "x"); },
@@ -80,7 +80,7 @@ TEST_F(FileListTest, OperationsOnCellsOutOfRangeChangeNothing) {
     EXPECT_EQ(list->GetItemCount(), rows);
 }
 
-TEST_F(FileListTest, CellOperationsOnGoodCells) {
+TEST_F(ListWidgetTest, CellOperationsOnGoodCells) {
     addRows(2);
     EXPECT_EQ(list->GetItemText(1, kName), "file1.pdf");
     EXPECT_EQ(list->GetButtonCaption(1, kResult), "Convert");
@@ -116,7 +116,7 @@ TEST_F(FileListTest, CellOperationsOnGoodCells) {
     EXPECT_EQ(list->CountCheckedRows(kCheck), 0);
 }
 
-TEST_F(FileListTest, HeaderBoxFollowsTheRowBoxes) {
+TEST_F(ListWidgetTest, HeaderBoxFollowsTheRowBoxes) {
     QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
     EXPECT_EQ(list->GetHeaderCheckState(kCheck), 1);
 
@@ -141,7 +141,7 @@ TEST_F(FileListTest, HeaderBoxFollowsTheRowBoxes) {
     EXPECT_EQ(checks.count(), 1);
 }
 
-TEST_F(FileListTest, HeaderBoxSetsAndClearsAllRows) {
+TEST_F(ListWidgetTest, HeaderBoxSetsAndClearsAllRows) {
     addRows(3);
     click(boxCentre(0));
     ASSERT_EQ(list->CountCheckedRows(kCheck), 2);
@@ -166,7 +166,7 @@ TEST_F(FileListTest, HeaderBoxSetsAndClearsAllRows) {
     EXPECT_EQ(list->GetHeaderCtrl()->checkBox(kCheck)->state(), 1);
 }
 
-TEST_F(FileListTest, HeaderBoxWithoutRowsOnlyTogglesItself) {
+TEST_F(ListWidgetTest, HeaderBoxWithoutRowsOnlyTogglesItself) {
     QSignalSpy checks(list.get(), &CXListCtrl::checkBoxClicked);
     clickHeaderBox();
     EXPECT_EQ(list->GetHeaderCheckState(kCheck), 2);
@@ -176,7 +176,7 @@ TEST_F(FileListTest, HeaderBoxWithoutRowsOnlyTogglesItself) {
     EXPECT_EQ(list->GetItemCount(), 0);
 }
 
-TEST_F(FileListTest, HeaderPressReleasedOffTheBoxTogglesNothing) {
+TEST_F(ListWidgetTest, HeaderPressReleasedOffTheBoxTogglesNothing) {
     QWidget* header = list->GetHeaderCtrl()->viewport();
     QTest::mousePress(header, Qt::LeftButton, Qt::NoModifier, headerBoxCentre());
     QTest::mouseRelease(header, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
@@ -205,7 +205,7 @@ QWidget* toolTipWindow() {
     return nullptr;
 }
 
-TEST_F(FileListTest, TooltipsShowTheWholeTextAndNothingForSpaces) {
+TEST_F(ListWidgetTest, TooltipsShowTheWholeTextAndNothingForSpaces) {
     addRows(2);
     const QPoint at = cellCentre(1, kName);
     const int toolId = list->OnToolHitTest(at);

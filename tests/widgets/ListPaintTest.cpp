@@ -6,7 +6,7 @@
 #include <QTest>
 #include <functional>
 
-#include "FileListFixture.h"
+#include "ListWidgetFixture.h"
 
 namespace vexo::widgettest {
 namespace {
@@ -25,7 +25,7 @@ class StyleScope {
 
 QColor pixel(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
-TEST_F(FileListTest, ClassicCheckBoxIsAFramedBoxWithASevenStrokeTick) {
+TEST_F(ListWidgetTest, ClassicCheckBoxIsAFramedBoxWithASevenStrokeTick) {
     StyleScope style("Windows");
     addRows(2);
     list->SetColumnWidth(kCheck, 60);
@@ -117,7 +117,7 @@ Extent captionInk(const CXListCtrl& list, const QImage& image, int row, const Ex
     return ink;
 }
 
-TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
+TEST_F(ListWidgetTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
     const ButtonLook looks[] = {{"Windows", 0}, {"Fusion", 1}};
     for (const ButtonLook& look : looks) {
         SCOPED_TRACE(look.style);
@@ -136,7 +136,7 @@ TEST_F(FileListTest, ButtonStaysEightyPixelsAndCentredInANarrowColumn) {
     }
 }
 
-TEST_F(FileListTest, ButtonIsAsWideAsItsCaptionNeedsInTheListFont) {
+TEST_F(ListWidgetTest, ButtonIsAsWideAsItsCaptionNeedsInTheListFont) {
     struct Case {
         const char* style;
         int pointSize;
@@ -188,7 +188,7 @@ TEST_F(FileListTest, ButtonIsAsWideAsItsCaptionNeedsInTheListFont) {
     list->setFont(QFont());
 }
 
-TEST_F(FileListTest, SelectedRowIsHighlightedWithFocusAndGreyWithout) {
+TEST_F(ListWidgetTest, SelectedRowIsHighlightedWithFocusAndGreyWithout) {
     addRows(2);
     list->selectRow(1);
     struct Case {
@@ -220,7 +220,7 @@ struct EmptyTextCase {
     QColor expectedColour;
 };
 
-TEST_F(FileListTest, EmptyListShowsItsTextCentredTenPixelsBelowTheHeader) {
+TEST_F(ListWidgetTest, EmptyListShowsItsTextCentredTenPixelsBelowTheHeader) {
     const QColor windowText(0, 0, 200);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Text, windowText);
@@ -286,7 +286,7 @@ bool anyPixel(const QImage& image, const QRect& area, const std::function<bool(Q
     return false;
 }
 
-TEST_F(FileListTest, DefaultColoursFollowAChangeOfLookAndSetOnesStay) {
+TEST_F(ListWidgetTest, DefaultColoursFollowAChangeOfLookAndSetOnesStay) {
     // Empty list first, its text in the default black as the file list sets it.
     list->SetEmptyText(QStringLiteral("Please Add PDF Files to Convert."));
     list->SetEmptyTextColor(QColor(0, 0, 0));

@@ -1,0 +1,28 @@
+// Reads Netpbm files (P1 to P6: PBM, PGM and PPM, plain and binary, maxval up to 65535)
+// into RGB. Malformed, truncated or absurd files are refused before any large allocation:
+// the pixel data the header promises must fit in the file.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "imaging/RgbImage.h"
+
+namespace vexo {
+
+struct PnmReadResult {
+    std::optional<RgbImage> image;
+    std::string error;  // why the file was refused, when image is empty
+};
+
+PnmReadResult ReadPnmFile(const std::string& path);
+
+// Reads into image, reusing its buffer (fresh pages are costly to fault in); an empty
+// text, or why the file was refused (image then holds nothing).
+std::string ReadPnmFileInto(const std::string& path, RgbImage& image);
+
+// Reads from an open stream holding fileSize bytes from its current position on.
+std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image);
+
+}  // namespace vexo

@@ -1,0 +1,151 @@
+#include "jobs/backgrounds/BackgroundPipeline.h"
+
+#include <PDFDoc.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "engine/HtmlOutputNames.h"
+
+namespace vexo {
+
+// What the rendering threads share with the reporting thread.
+class PageBoard {
+  public:
+    PageBoard(int first, int last)
+        : first_(first), nextPage_(first), results_(static_cast<std::size_t>(last - first + 1)) {}
+
+    // The next page nobody has taken, or 0 when all are taken.
+    int takePage() {
+        std::lock_guard lock(mutex_);
+        if (nextPage_ - first_ >= static_cast<int>(results_.size())) return 0;
+        return nextPage_++;
+    }
+
+    void pageDone(int page, std::optional<BackgroundFailure> failure) {
+        {
+            std::lock_guard lock(mutex_);
+            results_[static_cast<std::size_t>(page - first_)] = Result{true, std::move(failure)};
+        }
+        changed_.notify_one();
+    }
+
+    void bandDone() {
+        {
+            std::lock_guard lock(mutex_);
+            ++bands_;
+        }
+        changed_.notify_one();
+    }
+
+    bool allReported() const { return reported_ == results_.size(); }
+
+    // Reports what is through, in page order, on the calling thread; with wait, first waits
+    // for something to report.
+    void report(bool wait, const BackgroundRun& run, const BackgroundEvents& events,
+                std::vector<BackgroundFailure>& failures) {
+        std::unique_lock lock(mutex_);
+        if (allReported()) return;
+        if (wait) changed_.wait(lock, [&] { return bands_ > 0 || results_[reported_].done; });
+        const int bands = std::exchange(bands_, 0);
+        std::vector<Result> ready;
+        for (std::size_t i = reported_; i < results_.size() && results_[i].done; ++i)
+            ready.push_back(std::move(results_[i]));
+        const int firstReady = first_ + static_cast<int>(reported_);
+        reported_ += ready.size();
+        lock.unlock();
+        for (int i = 0; i < bands; ++i)
+            if (events.bandDone) events.bandDone();
+        for (std::size_t i = 0; i < ready.size(); ++i) {
+            const int page = firstReady + static_cast<int>(i);
+            if (ready[i].failure)
+                failures.push_back(std::move(*ready[i].failure));
+            else if (events.written)
+                events.written(page, BackgroundImagePath(run, page));
+            if (events.pageDone) events.pageDone(page);
+        }
+    }
+
+  private:
+    struct Result {
+        bool done = false;
+        std::optional<BackgroundFailure> failure;
+    };
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const int first_;
+    int nextPage_;
+    int bands_ = 0;
+    std::vector<Result> results_;
+    std::size_t reported_ = 0;  // reporting thread only
+};
+
+namespace {
+
+void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages,
+                 PageBoard& board) {
+    PageBackgroundWriter writer(doc, run.image, flatPages, run.bandBytes, run.drawing);
+    for (int page = board.takePage(); page != 0; page = board.takePage())
+        board.pageDone(page, writer.write(page, run.dpi, BackgroundImagePath(run, page),
+                                          [&board] { board.bandDone(); }));
+}
+
+}  // namespace
+
+std::string BackgroundImagePath(const BackgroundRun& run, int page) {
+    return backgroundImageName(run.outputPrefix, page - run.first + 1,
+                               ImageExtension(run.image.imageFormat));
+}
+
+BackgroundPipeline::BackgroundPipeline(BackgroundRun run, BackgroundEvents events)
+    : run_(std::move(run)),
+      events_(std::move(events)),
+      active_(run_.last >= run_.first && ImageExtension(run_.image.imageFormat)[0] != '\0'),
+      board_(active_ ? std::make_unique<PageBoard>(run_.first, run_.last) : nullptr) {}
+
+BackgroundPipeline::~BackgroundPipeline() { join(); }
+
+void BackgroundPipeline::join() {
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void BackgroundPipeline::startThreads(int count) {
+    if (!active_) return;
+    // One page is left for the thread finish() adds.
+    const int pages = run_.last - run_.first + 1;
+    for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i)
+        threads_.emplace_back([this] {
+            // A document of the thread's own: the core's document objects are not shared.
+            PDFDoc own(std::make_unique<GooString>(run_.sourcePath));
+            if (own.isOk()) renderPages(own, run_, flatPages_, *board_);
+        });
+}
+
+void BackgroundPipeline::reportReady() {
+    if (active_) board_->report(false, run_, events_, failures_);
+}
+
+std::vector<BackgroundFailure> BackgroundPipeline::finish(PDFDoc& doc) {
+    if (!active_) return {};
+    threads_.emplace_back([this, &doc] { renderPages(doc, run_, flatPages_, *board_); });
+    while (!board_->allReported()) board_->report(true, run_, events_, failures_);
+    join();
+    return std::move(failures_);
+}
+
+std::vector<BackgroundFailure> WriteBackgrounds(PDFDoc& doc, const BackgroundRun& run,
+                                                const BackgroundEvents& events) {
+    BackgroundPipeline pipeline(run, events);
+    pipeline.startThreads(run.threads - 1);
+    return pipeline.finish(doc);
+}
+
+}  // namespace vexo

@@ -1,0 +1,156 @@
+#include "jobs/backgrounds/BackgroundRasterizer.h"
+
+#include <GfxState.h>
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+#include <Stream.h>
+#include <splash/SplashBitmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "jobs/backgrounds/VisibleImagePart.h"
+#include "jobs/setup/CoreSettings.h"
+
+namespace vexo {
+
+// Splash with glyph drawing switchable off. The core's own skip switch would also drop
+// Type 3 glyphs, so the glyph call is overridden instead. A glyph that is part of a text
+// clip still adds its outline to the clip, unpainted.
+class TextlessSplashOutputDev : public SplashOutputDev {
+  public:
+    using SplashOutputDev::SplashOutputDev;
+
+    // Draws the text whatever the core's settings say.
+    void keepText() { keepText_ = true; }
+
+    void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
+                  double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override {
+        if (keepText_ || !CoreSettings::skipTextDrawing()) {
+            SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+            return;
+        }
+        constexpr int kClipOnly = 7;
+        const int render = state->getRender();
+        if (render < 4) return;  // fill, stroke, invisible: nothing to keep
+        state->setRender(kClipOnly);
+        SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+        state->setRender(render);
+    }
+
+    // An image stretched far beyond the visible area is drawn from the part that shows.
+    void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
+                   GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
+                   bool inlineImg) override {
+        std::optional<VisibleImage> part;
+        if (!maskColors)
+            part = ResampleVisiblePart(*state, str, width, height, *colorMap, interpolate);
+        if (!part) {
+            SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate,
+                                       maskColors, inlineImg);
+            return;
+        }
+        MemStream pixels(part->rgb.data(), 0, static_cast<Goffset>(part->rgb.size()),
+                         Object(objNull));
+        Object noDecode(objNull);
+        GfxImageColorMap rgbMap(8, &noDecode, new GfxDeviceRGBColorSpace());  // takes it
+        double whole[6];
+        std::copy(state->getCTM(), state->getCTM() + 6, whole);
+        const double* m = part->matrix;
+        state->setCTM(m[0], m[1], m[2], m[3], m[4], m[5]);
+        SplashOutputDev::drawImage(state, ref, &pixels, part->width, part->height, &rgbMap, false,
+                                   nullptr, false);
+        state->setCTM(whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]);
+    }
+
+  private:
+    bool keepText_ = false;
+};
+
+BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, bool withText) : doc_(doc) {
+    SplashColor paper = {255, 255, 255};
+    device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
+    if (withText) device_->keepText();
+    device_->setFontAntialias(true);
+    device_->setVectorAntialias(true);
+    device_->startDoc(&doc_);
+}
+
+BackgroundRasterizer::~BackgroundRasterizer() = default;
+
+namespace {
+
+// The crop box's extent across and down the page as shown, in points: turned by the page's
+// rotation.
+struct PagePoints {
+    double across;
+    double down;
+};
+
+PagePoints shownPoints(PDFDoc& doc, int page) {
+    PagePoints points{doc.getPageCropWidth(page), doc.getPageCropHeight(page)};
+    if (doc.getPageRotate(page) % 180 != 0) std::swap(points.across, points.down);
+    return points;
+}
+
+}  // namespace
+
+std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, Resolution resolution) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    const PagePoints points = shownPoints(doc_, page);
+    // As the rasteriser sizes its bitmap: rounded, at least one pixel.
+    auto pixels = [](double v) {
+        if (!(v < 2e9)) return 0;  // also NaN
+        return std::max(1, static_cast<int>(v + 0.5));
+    };
+    PagePixels size{pixels(points.across * resolution.horizontal / 72),
+                    pixels(points.down * resolution.vertical / 72)};
+    if (size.width == 0 || size.height == 0) return std::nullopt;
+    return size;
+}
+
+std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, double dpi,
+                                                                int density) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    const PagePoints points = shownPoints(doc_, page);
+    // The HTML page's size: the page at dpi, cut to whole pixels, computed as the core
+    // computes the size it gives the HTML device.
+    const double across = std::trunc(dpi / 72 * points.across);
+    const double down = std::trunc(dpi / 72 * points.down);
+    Resolution resolution{dpi * density, dpi * density};
+    if (across >= 1 && across < 2e9 && points.across > 0)
+        resolution.horizontal = density * across * 72 / points.across;
+    if (down >= 1 && down < 2e9 && points.down > 0)
+        resolution.vertical = density * down * 72 / points.down;
+    return resolution;
+}
+
+SplashBitmap* BackgroundRasterizer::render(int page, Resolution resolution) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
+    doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0, false,
+                     true, false);
+    return device_->getBitmap();
+}
+
+std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, Resolution resolution,
+                                                        const PagePixels& size, int top,
+                                                        int height) {
+    if (top == 0 && height == size.height)
+        return rowsOf(render(page, resolution), size.width, height);
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
+                          false, true, false, 0, top, size.width, height);
+    return rowsOf(device_->getBitmap(), size.width, height);
+}
+
+std::optional<RgbRows> BackgroundRasterizer::rowsOf(SplashBitmap* bitmap, int width, int height) {
+    if (!bitmap || bitmap->getMode() != splashModeRGB8 || !bitmap->getDataPtr() ||
+        bitmap->getWidth() != width || bitmap->getHeight() != height || bitmap->getRowSize() <= 0)
+        return std::nullopt;
+    return RgbRows{width, height, bitmap->getDataPtr(),
+                   static_cast<std::size_t>(bitmap->getRowSize())};
+}
+
+}  // namespace vexo

@@ -1,0 +1,52 @@
+// The sweep of the job folder after a file's conversion: every PNM file in it (".ppm",
+// ".pbm", ".pgm" in any letter case, such as page images an older run left behind)
+// re-encoded into the chosen image format, then deleted.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "imaging/RgbImage.h"
+#include "jobs/backgrounds/ImageEncoding.h"
+#include "platform/OutputFailure.h"
+
+namespace vexo {
+
+class StopEvent;
+
+// Polls stop before each candidate file and ends the step when it is signalled. Returns
+// the image files that could not be written (their PNM files are kept). onImageWritten gets
+// the path of each image once it is in its final place; onDone each PNM file handled, as
+// done of total.
+std::vector<OutputFailure> ReencodeBackgrounds(
+    const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
+    const std::function<void(const std::string& path)>& onImageWritten = {},
+    const std::function<void(int done, int total)>& onDone = {});
+
+// What became of one PNM file.
+enum class ReencodeOutcome {
+    Replaced,        // image written, PNM file deleted
+    KeptFormat,      // format outside 0..3: nothing written, PNM file kept
+    KeptUnreadable,  // not a readable PNM file: nothing written, file kept
+    WriteFailed,     // the image could not be written: PNM file kept
+};
+
+// Re-encodes PNM files one at a time into the same folder and title with the format's
+// extension. One decoded image is held at a time; its buffer is reused from file to file.
+class BackgroundReencoder {
+  public:
+    explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
+
+    // The image's path, written or not, goes to imagePath when given.
+    ReencodeOutcome reencode(const std::string& pnmPath,
+                             std::optional<OutputFailure>* failure = nullptr,
+                             std::string* imagePath = nullptr);
+
+  private:
+    ImageOptions options_;
+    RgbImage image_;
+};
+
+}  // namespace vexo

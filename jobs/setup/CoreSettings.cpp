@@ -1,0 +1,64 @@
+#include "jobs/setup/CoreSettings.h"
+
+#include <GlobalParams.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <set>
+
+namespace vexo {
+
+namespace {
+
+std::atomic<bool> skipTextDrawingOn{false};
+
+// GlobalParams keeps the data folder's text by pointer: keep each one for the process.
+const char* lastingText(const std::string& text) {
+    if (text.empty()) return nullptr;
+    static std::set<std::string> texts;
+    return texts.insert(text).first->c_str();
+}
+
+// The program's default text encoding is "Latin1"; Poppler's own default is "UTF-8".
+constexpr const char* kDefaultEncoding = "Latin1";
+
+// The core never prints its error messages: bad input is told to the user by the program.
+std::unique_ptr<GlobalParams> makeGlobalParams(const std::string& dataFolder) {
+    auto params = std::make_unique<GlobalParams>(lastingText(dataFolder));
+    params->setTextEncoding(kDefaultEncoding);
+    params->setErrQuiet(true);
+    return params;
+}
+
+}  // namespace
+
+std::string LanguageDataFolder(const std::string& programFolder) {
+    std::string folder = programFolder + "Unicode";
+    struct stat st;
+    if (::stat((folder + "/unicodeMap").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
+    return {};
+}
+
+void InstallDefaultCoreSettings(const std::string& programFolder) {
+    globalParams = makeGlobalParams(LanguageDataFolder(programFolder));
+}
+
+void EnsureDefaultCoreSettings(const std::string& programFolder) {
+    if (!globalParams) InstallDefaultCoreSettings(programFolder);
+}
+
+CoreSettings::CoreSettings(const std::string& programFolder, const char* encodingName)
+    : dataFolder_(LanguageDataFolder(programFolder)), previous_(std::move(globalParams)) {
+    globalParams = makeGlobalParams(dataFolder_);
+    if (encodingName) globalParams->setTextEncoding(encodingName);
+    skippedTextBefore_ = skipTextDrawingOn.exchange(true);
+}
+
+CoreSettings::~CoreSettings() {
+    skipTextDrawingOn = skippedTextBefore_;
+    globalParams = previous_ ? std::move(previous_) : makeGlobalParams(dataFolder_);
+}
+
+bool CoreSettings::skipTextDrawing() { return skipTextDrawingOn; }
+
+}  // namespace vexo

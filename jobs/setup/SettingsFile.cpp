@@ -1,0 +1,77 @@
+// LoadConversionOptions and SaveConversionOptions: the options in "Settings.ini".
+#include "jobs/setup/SettingsFile.h"
+
+#include "jobs/setup/ConversionOptions.h"
+#include "jobs/setup/ProfileFile.h"
+#include "jobs/setup/ProgramFolders.h"
+#include "platform/ReplacingFile.h"
+
+namespace vexo {
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr std::size_t kMaxSavePathBytes = 1023;
+
+// The numeric keys, in the order they are written into a new file ("SavePath" last).
+struct NumericKey {
+    const char* name;
+    int ConversionOptions::*field;
+};
+constexpr NumericKey kNumericKeys[] = {
+    {"ConversionMode", &ConversionOptions::conversionMode},
+    {"OutputPath", &ConversionOptions::outputPathChoice},
+    {"OpenResult", &ConversionOptions::openResult},
+    {"JpgQuality", &ConversionOptions::jpgQuality},
+    {"JpgGray", &ConversionOptions::jpgGray},
+    {"ImageFormat", &ConversionOptions::imageFormat},
+    {"PageZoom", &ConversionOptions::pageZoom},
+    {"TextEncoding", &ConversionOptions::textEncoding},
+};
+
+// Keys added after the original nine: written only once they hold something other than
+// their default or are in the file already, so a file of the original design stays as it
+// was. Absent, they mean the default.
+constexpr NumericKey kAddedKeys[] = {
+    {"ExactLook", &ConversionOptions::exactLook},
+    {"PixelDensity", &ConversionOptions::pixelDensity},
+};
+
+}  // namespace
+
+ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::string* note) {
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (note)
+        *note = problem.empty() ? std::string()
+                                : "The settings file '" + folders.settingsPath + "' " + problem +
+                                      "; the default settings are used.";
+    ConversionOptions options;
+    for (const NumericKey& key : kNumericKeys)
+        options.*key.field = file.intValue(kSection, key.name, options.*key.field);
+    for (const NumericKey& key : kAddedKeys)
+        options.*key.field = file.intValue(kSection, key.name, options.*key.field);
+    options.savePath = file.stringValue(kSection, "SavePath",
+                                        DocumentsFolder(folders.programFolder), kMaxSavePathBytes);
+    return options;
+}
+
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders) {
+    // A file that could not be read is left as it is rather than replaced.
+    std::string problem;
+    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    if (!problem.empty()) return false;
+    for (const NumericKey& key : kNumericKeys)
+        file.setValue(kSection, key.name, std::to_string(options.*key.field));
+    file.setValue(kSection, "SavePath", options.savePath);
+    const ConversionOptions defaults;
+    for (const NumericKey& key : kAddedKeys)
+        if (options.*key.field != defaults.*key.field || file.value(kSection, key.name))
+            file.setValue(kSection, key.name, std::to_string(options.*key.field));
+    // A linked settings file (as dotfile managers make) is replaced where the link points;
+    // the link stays.
+    return ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
+                               ReplacingFile::Durability::Synced);
+}
+
+}  // namespace vexo

@@ -1,0 +1,174 @@
+// The real program in its own processes: the terminal answers, one instance per user (two
+// real starts), a socket left behind by a crash, and the options written at exit.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <cstring>
+
+#include "shell/app/AppSettings.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace vexo::shelltest {
+namespace {
+
+constexpr int kLongWaitMs = 60000;  // sanitizer builds on a loaded machine start slowly
+
+class StartUpTest : public ShellTest {
+  protected:
+    QString socketPath() const {
+        return QString::fromStdString(home->path()) +
+               QStringLiteral("run/VexoRAR2Azuz-%1.socket").arg(::getuid());
+    }
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process->setProcessEnvironment(environment);  // the temporary home is in it already
+        process->start(DesktopProgramPath(), arguments);
+        EXPECT_TRUE(process->waitForStarted(kLongWaitMs));
+        return process;
+    }
+
+    // True once the running instance answers a request to come to the front.
+    bool answersComeToFront() const {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (!socket.waitForConnected(1000)) return false;
+        socket.write("raise\n");
+        QByteArray answer;
+        while (!answer.contains('\n') && socket.waitForReadyRead(kLongWaitMs))
+            answer += socket.readAll();
+        return answer == "ok\n";
+    }
+
+    bool waitUntilAnswering() const {
+        for (int waited = 0; waited < kLongWaitMs; waited += 100) {
+            if (answersComeToFront()) return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    static void endNormally(QProcess& process) {
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        ASSERT_TRUE(process.waitForFinished(kLongWaitMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+};
+
+TEST_F(StartUpTest, HelpAndVersionAnswerOnTheTerminal) {
+    auto help = start({"--help"});
+    ASSERT_TRUE(help->waitForFinished(kLongWaitMs));
+    EXPECT_EQ(help->exitCode(), 0);
+    EXPECT_TRUE(help->readAllStandardOutput().startsWith("Usage: VexoRAR2Azuz"));
+
+    auto version = start({"--version"});
+    ASSERT_TRUE(version->waitForFinished(kLongWaitMs));
+    EXPECT_EQ(version->exitCode(), 0);
+    EXPECT_EQ(version->readAllStandardOutput(), "VexoRAR2Azuz 1.0.0.1\n");
+    EXPECT_FALSE(testsupport::fileExists(home->settingsIni()));
+}
+
+TEST_F(StartUpTest, SecondStartBringsTheFirstForwardAndEnds) {
+    auto first = start({"named.pdf"});
+    ASSERT_TRUE(waitUntilAnswering());
+    // Nothing is written before exit.
+    EXPECT_FALSE(testsupport::fileExists(home->settingsIni()));
+
+    auto second = start();
+    ASSERT_TRUE(second->waitForFinished(kLongWaitMs));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->readAllStandardOutput(), "");
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    endNormally(*first);
+    // The options are written at exit, every key.
+    const std::string written = testsupport::readFile(home->settingsIni());
+    for (const char* key :
+         {"ConversionMode=1", "OutputPath=0", "OpenResult=1", "JpgQuality=70", "JpgGray=0",
+          "ImageFormat=2", "PageZoom=2", "TextEncoding=0", "SavePath="})
+        EXPECT_NE(written.find(key), std::string::npos) << key;
+}
+
+TEST_F(StartUpTest, TwoStartsAtOnceLeaveOneRunning) {
+    auto one = start();
+    auto two = start();
+    // One of them ends by itself, at once and without fault; the other runs on.
+    QProcess* ended = nullptr;
+    for (int waited = 0; waited < kLongWaitMs && !ended; waited += 50) {
+        one->waitForFinished(25);
+        two->waitForFinished(25);
+        if (one->state() == QProcess::NotRunning) ended = one.get();
+        if (two->state() == QProcess::NotRunning) ended = two.get();
+    }
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended->exitCode(), 0);
+    QProcess* running = ended == one.get() ? two.get() : one.get();
+    ASSERT_TRUE(waitUntilAnswering());
+    EXPECT_EQ(running->state(), QProcess::Running);
+    endNormally(*running);
+}
+
+TEST_F(StartUpTest, SocketLeftByACrashDoesNotBlockTheNextStart) {
+    // A socket file nobody listens on, as a killed instance leaves it.
+    const QByteArray path = socketPath().toLocal8Bit();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_FALSE(answersComeToFront());
+
+    auto instance = start();
+    ASSERT_TRUE(waitUntilAnswering());
+
+    // Killed outright, it leaves its socket behind; the next start still runs.
+    instance->kill();
+    instance->waitForFinished(kLongWaitMs);
+    EXPECT_TRUE(testsupport::fileExists(path.toStdString()));
+    auto next = start();
+    ASSERT_TRUE(waitUntilAnswering());
+    EXPECT_EQ(next->state(), QProcess::Running);
+    endNormally(*next);
+}
+
+TEST_F(ShellTest, ExitSavesTheOptionsOnce) {
+    startWindow();
+    window->runCommand(57665);  // Exit closes the window
+    EXPECT_FALSE(window->isVisible());
+    session->options().jpgQuality = 33;
+    session->saveAtExit(window.get());
+    EXPECT_NE(testsupport::readFile(home->settingsIni()).find("JpgQuality=33"), std::string::npos);
+    EXPECT_FALSE(session->settings().windowGeometry().isEmpty());
+
+    // However the end came about, a second pass writes nothing.
+    testsupport::writeFile(home->settingsIni(), "[General]\nJpgQuality=5\n");
+    session->options().jpgQuality = 44;
+    session->saveAtExit(window.get());
+    EXPECT_EQ(testsupport::readFile(home->settingsIni()), "[General]\nJpgQuality=5\n");
+}
+
+TEST_F(ShellTest, ComingToTheFrontRestoresAMinimizedWindow) {
+    startWindow();
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    window->comeToFront();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace vexo::shelltest
