@@ -161,6 +161,7 @@ int RunChildMode(const BeforeConversionHook& hook) {
     ParentLink parent(fd);
     const std::optional<ChildJob> job = DecodeJob(parent.receive());
     if (!job) return 2;
+    LimitChildMemory(job->memoryLimitMb);
 
     const ProgramFolders folders = SetUpProgramFolders();
     const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options,
@@ -183,6 +184,8 @@ int RunChildMode(const BeforeConversionHook& hook) {
     if (report.files.empty()) return 1;
     const FileReport& file = report.files.front();
     host.endHeldMessage(job->commandLine && file.outcome == FileOutcome::RunEnded);
+    // The worker went on without memory the limit refused: what it wrote is not whole.
+    if (ChildMemoryWasRefused()) return kMemoryLimitExitStatus;
     host.sendLine(EncodeOutcome({file.outcome, file.pageCount, file.pages}));
     return file.outcome == FileOutcome::Converted ? 0 : 1;
 }

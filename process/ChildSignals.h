@@ -15,4 +15,8 @@ void InstallChildSignalHandlers();
 // the one that makes it (then the handler also removes it when it is left empty).
 void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild);
 
+// Removes the temporaries of unfinished writes, and the job folder when this child made it
+// and left it empty. Async-signal-safe: for a child that ends on its own terms mid-write.
+void RemoveUnfinishedChildFiles();
+
 }  // namespace vexo

@@ -33,6 +33,7 @@ struct BatchSettings {
     int parallel = 1;
     int threadsPerFile = 0;    // 0: all cores
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
+    int memoryLimitMb = 0;     // megabytes each child may take (ChildMemoryLimit.h); 0: none
 };
 
 // What the batch tells its owner, from inside advance() and endAtOnce(). The index is the

@@ -4,8 +4,7 @@
 ./scripts/install-deps.sh --bench
 
 build=build/bench
-cmake --preset bench > /dev/null
-  -DVEXO_BUILD_GUI=OFF > /dev/null
+cmake --preset bench -DVEXO_BUILD_GUI=OFF > /dev/null
 cmake --build --preset bench -j2 --target vexo-pdf2html bench_make_document > /dev/null
 cli="$PWD/$build/bin/vexo-pdf2html"
 make="$PWD/$build/bin/bench_make_document"
