@@ -132,6 +132,22 @@ const std::vector<OptionSpec>& Options() {
              o.jpgGray = 0;
              return true;
          }},
+        {"look", 0, "LOOK",
+         "how pages show their text: " + Names(OutputLookChoices()) +
+             " (layout: the text rebuilt in the browser's fonts over images without it, "
+             "to restyle or edit; exact: pages that look like the PDF, images with the "
+             "text and the text laid invisibly over them, still selectable, searchable and "
+             "copyable)",
+         SetChoice(&CliOptions::exactLook, OutputLookChoices())},
+        {"density", 0, "N",
+         "background pixels per page pixel: " + Names(PixelDensityChoices()) +
+             " (2: sharp on high-density screens and when zoomed in; images four times the "
+             "pixels, shown at the same size)",
+         [](const std::string& v, CliOptions& o, std::string&) {
+             const auto position = ChoiceNamed(PixelDensityChoices(), v);
+             if (position) o.pixelDensity = PixelDensityChoices()[*position].value;
+             return position.has_value();
+         }},
         {"pages", 0, "FIRST-LAST",
          "convert only these pages of each file (without LAST: to the end); a file the "
          "range does not fit is skipped",
@@ -290,6 +306,8 @@ ConversionOptions ApplyCliOptions(ConversionOptions saved, const CliOptions& cli
     if (cli.imageFormat) saved.imageFormat = *cli.imageFormat;
     if (cli.jpgQuality) saved.jpgQuality = *cli.jpgQuality;
     if (cli.jpgGray) saved.jpgGray = *cli.jpgGray;
+    if (cli.exactLook) saved.exactLook = *cli.exactLook;
+    if (cli.pixelDensity) saved.pixelDensity = *cli.pixelDensity;
     // Folders open only when asked for on the command line, never from the saved settings.
     saved.openResult = cli.openResult ? 1 : 0;
     return saved;
@@ -299,7 +317,8 @@ std::string UsageText() {
     std::string usage =
         "Usage: vexo-pdf2html [options] FILE...\n"
         "Converts PDF files into HTML pages: each page's text as positioned lines over a\n"
-        "background image of the page. Every FILE gets a job folder named after it,\n"
+        "background image of the page, or with --look exact, pages that look like the PDF\n"
+        "with their text selectable. Every FILE gets a job folder named after it,\n"
         "beside it or in the output folder. Options not given here come from the\n"
         "desktop program's saved settings.\n\n";
     constexpr std::size_t kDescriptionColumn = 26;

@@ -22,6 +22,8 @@ struct CliOptions {
     std::optional<int> imageFormat;
     std::optional<int> jpgQuality;
     std::optional<int> jpgGray;
+    std::optional<int> exactLook;
+    std::optional<int> pixelDensity;
     std::optional<std::string> beginPage;  // with --pages: single-job page range rules
     std::optional<std::string> endPage;
     bool openResult = false;

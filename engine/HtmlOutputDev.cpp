@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/ExactTextLayer.h"
 #include "engine/HtmlFile.h"
 #include "engine/HtmlMarkup.h"
 #include "engine/HtmlOutputNames.h"
@@ -23,6 +24,7 @@ HtmlOutputDev::HtmlOutputDev(const std::string& outputPrefix, const std::string&
       title_(title),
       mode_(htmlDeviceSettings().outputMode),
       pageWriter_(outputPrefix, imageExtension) {
+    if (htmlDeviceSettings().look == HtmlLook::Exact) words_ = std::make_unique<PageWords>();
     metaFields_.push_back({"generator", "Veltrane 0.40"});
     if (author) metaFields_.push_back({"author", *author});
     if (keywords) metaFields_.push_back({"keywords", *keywords});
@@ -111,7 +113,7 @@ bool HtmlOutputDev::openMainDocument() {
     return true;
 }
 
-void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
+void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
     pageNumber_ = pageNum;
     pageText_.resetPage(mode_);
     if (mode_ == HtmlOutputMode::Frame && indexFile_) {
@@ -125,33 +127,80 @@ void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* /*xref*/) {
     if (state)
         pageText_.setPageSize(truncToInt(state->getPageWidth()),
                               truncToInt(state->getPageHeight()));
+    if (words_) words_->collector().startPage(pageNum, state, xref);
 }
 
 void HtmlOutputDev::endPage() {
-    pageText_.encodeRuns();
-    pageText_.mergeRuns();
-    std::optional<OutputFailure> failure =
-        pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_);
+    std::optional<OutputFailure> failure;
+    if (words_) {
+        words_->collector().endPage();
+        const std::string layer = ExactTextLayer(words_->words(currentTextEncodingMap()),
+                                                 pageText_.pageWidth(), pageText_.pageHeight());
+        failure = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_, &layer);
+    } else {
+        pageText_.encodeRuns();
+        pageText_.mergeRuns();
+        failure = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_);
+    }
     noteFailure(failure);
     if (!failure && mode_ != HtmlOutputMode::SingleDocument)
         noteWritten(pageFileName(outputPrefix_, pageNumber_));
     if (pageWritten_) pageWritten_(pageNumber_);
 }
 
-void HtmlOutputDev::updateFont(GfxState* state) { pageText_.updateFontSize(state); }
+// In the exact look the words come from the core's own analysis alone: the runs of the
+// layout look are not collected.
 
-void HtmlOutputDev::beginString(GfxState* state, const GooString* /*s*/) {
-    pageText_.beginRun(state);
+void HtmlOutputDev::restoreState(GfxState* state) {
+    if (words_) words_->collector().restoreState(state);
 }
 
-void HtmlOutputDev::endString(GfxState* /*state*/) { pageText_.endRun(); }
+void HtmlOutputDev::updateFont(GfxState* state) {
+    if (words_)
+        words_->collector().updateFont(state);
+    else
+        pageText_.updateFontSize(state);
+}
+
+void HtmlOutputDev::beginString(GfxState* state, const GooString* s) {
+    if (words_)
+        words_->collector().beginString(state, s);
+    else
+        pageText_.beginRun(state);
+}
+
+void HtmlOutputDev::endString(GfxState* state) {
+    if (words_)
+        words_->collector().endString(state);
+    else
+        pageText_.endRun();
+}
 
 void HtmlOutputDev::drawChar(GfxState* state, double x, double y, double dx, double dy,
-                             double /*originX*/, double /*originY*/, CharCode /*code*/,
-                             int /*nBytes*/, const Unicode* u, int uLen) {
-    // Render modes 3 and 7 draw nothing visible.
+                             double originX, double originY, CharCode code, int nBytes,
+                             const Unicode* u, int uLen) {
+    // Invisible text (render modes 3 and 7), such as a scanned page's recognised text, is
+    // left out of the layout look's lines; the exact look keeps it, as the core's text
+    // analysis does.
+    if (words_) {
+        words_->collector().drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u,
+                                     uLen);
+        return;
+    }
     if ((state->getRender() & 3) == 3) return;
     pageText_.addCharacter(state, x, y, dx, dy, u, uLen);
+}
+
+void HtmlOutputDev::incCharCount(int nChars) {
+    if (words_) words_->collector().incCharCount(nChars);
+}
+
+void HtmlOutputDev::beginActualText(GfxState* state, const GooString* text) {
+    if (words_) words_->collector().beginActualText(state, text);
+}
+
+void HtmlOutputDev::endActualText(GfxState* state) {
+    if (words_) words_->collector().endActualText(state);
 }
 
 void HtmlOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* str, int width,

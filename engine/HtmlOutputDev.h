@@ -1,5 +1,6 @@
 // The output device the PDF core draws into: collects each page's text and writes the HTML
-// files of the configured layout, each page as positioned lines over a background image.
+// files of the configured layout, each page as positioned lines over a background image, or
+// in the exact look as invisible words over a background that shows the text.
 #pragma once
 
 #include <OutputDev.h>
@@ -14,6 +15,7 @@
 #include "engine/HtmlMetaField.h"
 #include "engine/HtmlPageText.h"
 #include "engine/HtmlPageWriter.h"
+#include "engine/PageWords.h"
 #include "platform/OutputFailure.h"
 
 namespace vexo {
@@ -36,15 +38,21 @@ class HtmlOutputDev : public OutputDev {
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return false; }
     bool needNonText() override { return false; }
+    // The exact look's word analysis counts the characters of all text, shown or not.
+    bool needCharCount() override { return words_ != nullptr; }
 
     void startPage(int pageNum, GfxState* state, XRef* xref) override;
     void endPage() override;
 
+    void restoreState(GfxState* state) override;
     void updateFont(GfxState* state) override;
     void beginString(GfxState* state, const GooString* s) override;
     void endString(GfxState* state) override;
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override;
+    void incCharCount(int nChars) override;
+    void beginActualText(GfxState* state, const GooString* text) override;
+    void endActualText(GfxState* state) override;
 
     void drawImageMask(GfxState* state, Object* ref, Stream* str, int width, int height,
                        bool invert, bool interpolate, bool inlineImg) override;
@@ -80,6 +88,8 @@ class HtmlOutputDev : public OutputDev {
     std::unique_ptr<HtmlFile> indexFile_;
     std::unique_ptr<HtmlFile> mainFile_;
     HtmlPageText pageText_;
+    // The exact look's words, fed the same callbacks; null in the layout look.
+    std::unique_ptr<PageWords> words_;
     HtmlPageWriter pageWriter_;
     int pageNumber_ = 0;
     bool ready_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/ExactTextLayer.h"
 #include "engine/HtmlFile.h"
 #include "engine/HtmlMarkup.h"
 #include "engine/HtmlOutputNames.h"
@@ -18,7 +19,8 @@ HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtens
       referenceName_(referenceBaseName(outputPrefix_)) {}
 
 std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
-                                                       int pageNumber, HtmlOutputMode mode) {
+                                                       int pageNumber, HtmlOutputMode mode,
+                                                       const std::string* textLayer) {
     if (firstDumpedPage_ == -1) firstDumpedPage_ = pageNumber;
     std::int64_t imageNumber = std::int64_t{pageNumber} - firstDumpedPage_ + 1;
     int boundedImageNumber = truncToInt(static_cast<double>(imageNumber));
@@ -28,7 +30,7 @@ std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page,
         std::string number = std::to_string(pageNumber);
         std::string section = "<!-- Page " + number + " -->\n<a name=\"" + number + "\"></a>\n";
         mainFile->write(section);
-        mainFile->write(pageBody(page, boundedImageNumber, false));
+        mainFile->write(pageBody(page, boundedImageNumber, false, textLayer));
         return std::nullopt;
     }
 
@@ -40,23 +42,27 @@ std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page,
     head += "</TITLE>\n\n";
     head += htmlmarkup::contentTypeLine();
     file.write(head);
-    file.write(pageBody(page, boundedImageNumber, true));
+    file.write(pageBody(page, boundedImageNumber, true, textLayer));
     file.write(htmlmarkup::kDocumentEnd);
     file.close();
     return file.failure();
 }
 
-std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
-                                     bool inOwnFile) const {
+std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber, bool inOwnFile,
+                                     const std::string* textLayer) const {
     std::string width = std::to_string(page.pageWidth());
     std::string height = std::to_string(page.pageHeight());
     std::string out = "<DIV style=\"position:relative;width:" + width + ";height:" + height +
                       ";\">\n<STYLE type=\"text/css\">\n<!--\n";
-    const HtmlStyleTable& styles = page.styles();
-    for (int i = page.styleBase(); i < styles.size(); ++i) {
-        out += '\t';
-        out += styles.classRule(i);
-        out += '\n';
+    if (textLayer) {
+        out += exactlayer::styleRules();
+    } else {
+        const HtmlStyleTable& styles = page.styles();
+        for (int i = page.styleBase(); i < styles.size(); ++i) {
+            out += '\t';
+            out += styles.classRule(i);
+            out += '\n';
+        }
     }
     out += "-->\n</STYLE>\n";
     // In page files the DIV and STYLE stand before the end of HEAD.
@@ -67,16 +73,20 @@ std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber,
     out += "<IMG width=\"" + width + "\" height=\"" + height + "\" src=\"";
     out += backgroundImageName(referenceName_, imageNumber, imageExtension_);
     out += "\" alt=\"background image\">\n";
-    for (const HtmlTextRun& line : page.runs()) {
-        out += "<DIV style=\"position:absolute;top:";
-        out += std::to_string(pixelPosition(line.top));
-        out += ";left:";
-        out += std::to_string(pixelPosition(line.left));
-        out += "\"><nobr><span class=\"ft";
-        out += std::to_string(line.styleClass);
-        out += "\">";
-        out += line.markup;
-        out += "</span></nobr></DIV>\n";
+    if (textLayer) {
+        out += *textLayer;
+    } else {
+        for (const HtmlTextRun& line : page.runs()) {
+            out += "<DIV style=\"position:absolute;top:";
+            out += std::to_string(pixelPosition(line.top));
+            out += ";left:";
+            out += std::to_string(pixelPosition(line.left));
+            out += "\"><nobr><span class=\"ft";
+            out += std::to_string(line.styleClass);
+            out += "\">";
+            out += line.markup;
+            out += "</span></nobr></DIV>\n";
+        }
     }
     out += "</DIV>\n";
     return out;

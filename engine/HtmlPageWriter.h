@@ -1,4 +1,5 @@
-// Writes the HTML of one page: its styles, its background image and its lines of text.
+// Writes the HTML of one page: its styles, its background image and its lines of text, or in
+// the exact look the invisible text layer over the image.
 #pragma once
 
 #include <optional>
@@ -18,13 +19,16 @@ class HtmlPageWriter {
 
     // In single-document mode appends the page to mainFile (nothing when it is null);
     // otherwise writes the page file prefix-N.html, skipping the page when the file cannot
-    // be created. Returns the page file's failure, if any.
+    // be created. With a text layer (the exact look) the page shows it over the image in
+    // place of its lines. Returns the page file's failure, if any.
     std::optional<OutputFailure> writePage(const HtmlPageText& page, HtmlFile* mainFile,
-                                           int pageNumber, HtmlOutputMode mode);
+                                           int pageNumber, HtmlOutputMode mode,
+                                           const std::string* textLayer = nullptr);
 
   private:
     // The page's markup from the relative DIV to its closing tag.
-    std::string pageBody(const HtmlPageText& page, int imageNumber, bool inOwnFile) const;
+    std::string pageBody(const HtmlPageText& page, int imageNumber, bool inOwnFile,
+                         const std::string* textLayer) const;
 
     std::string outputPrefix_;
     std::string imageExtension_;

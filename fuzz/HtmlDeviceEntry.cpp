@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "engine/HtmlDeviceSettings.h"
 #include "engine/HtmlDisplay.h"
@@ -79,9 +80,16 @@ std::string FuzzHtmlDevice(const std::uint8_t* data, std::size_t size) {
     const double dpi = ZoomResolution(ConversionOptions{}.pageZoom);
 
     std::string failure;
-    for (HtmlOutputMode mode :
-         {HtmlOutputMode::Frame, HtmlOutputMode::HtmlByPage, HtmlOutputMode::SingleDocument}) {
+    // Each layout in the layout look, then page files in the exact look.
+    const std::pair<HtmlOutputMode, HtmlLook> passes[] = {
+        {HtmlOutputMode::Frame, HtmlLook::Layout},
+        {HtmlOutputMode::HtmlByPage, HtmlLook::Layout},
+        {HtmlOutputMode::SingleDocument, HtmlLook::Layout},
+        {HtmlOutputMode::HtmlByPage, HtmlLook::Exact},
+    };
+    for (const auto& [mode, look] : passes) {
         htmlDeviceSettings().outputMode = mode;
+        htmlDeviceSettings().look = look;
         HtmlOutputDev device(prefix, info.title, info.author, info.keywords, info.subject,
                              info.date, "png", 1);
         DisplayIntoHtmlDevice(doc, device, 1, lastPage, dpi);

@@ -76,14 +76,30 @@ struct DeflateWorkspace {
     }
 };
 
-// Filters every row with "up" (the first row against zeros) and compresses the whole
-// image as one zlib stream.
-bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
-    thread_local DeflateWorkspace workspace;
+bool colourless(const RgbRows& image) {
+    for (int y = 0; y < image.height; ++y) {
+        const unsigned char* p = image.row(y);
+        for (int x = 0; x < image.width; ++x, p += 3)
+            if (p[0] != p[1] || p[1] != p[2]) return false;
+    }
+    return true;
+}
+
+// Filters every row with "up" (the first row against zeros) into dst: every sample, or for a
+// grey image every pixel's first.
+void filterUp(const RgbRows& image, bool gray, unsigned char* dst) {
+    if (gray) {
+        for (int y = 0; y < image.height; ++y) {
+            const unsigned char* cur = image.row(y);
+            const unsigned char* prev = y == 0 ? cur : image.row(y - 1);
+            *dst++ = 2;  // up
+            for (int x = 0; x < image.width; ++x)
+                dst[x] = static_cast<unsigned char>(cur[3 * x] - (y == 0 ? 0 : prev[3 * x]));
+            dst += image.width;
+        }
+        return;
+    }
     const std::size_t rowBytes = image.rowBytes();
-    const std::size_t filteredSize = (rowBytes + 1) * static_cast<std::size_t>(image.height);
-    unsigned char* const filtered = workspace.filtered.reserve(filteredSize);
-    unsigned char* dst = filtered;
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* cur = image.row(y);
         *dst++ = 2;  // up
@@ -96,6 +112,17 @@ bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
         }
         dst += rowBytes;
     }
+}
+
+// Compresses the whole image, "up" filtered, as one zlib stream.
+bool writeWholeWithDeflate(const RgbRows& image, int level, bool grayWhenColourless,
+                           std::FILE* out) {
+    thread_local DeflateWorkspace workspace;
+    const bool gray = grayWhenColourless && colourless(image);
+    const std::size_t rowBytes = gray ? static_cast<std::size_t>(image.width) : image.rowBytes();
+    const std::size_t filteredSize = (rowBytes + 1) * static_cast<std::size_t>(image.height);
+    unsigned char* const filtered = workspace.filtered.reserve(filteredSize);
+    filterUp(image, gray, filtered);
     libdeflate_compressor* compressor = workspace.compressorFor(level);
     if (!compressor) return false;
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredSize);
@@ -108,8 +135,8 @@ bool writeWholeWithDeflate(const RgbRows& image, int level, std::FILE* out) {
     unsigned char header[13] = {};
     put32(header, static_cast<std::uint32_t>(image.width));
     put32(header + 4, static_cast<std::uint32_t>(image.height));
-    header[8] = 8;  // bits per sample
-    header[9] = 2;  // RGB; compression, filter method and interlace stay 0
+    header[8] = 8;             // bits per sample
+    header[9] = gray ? 0 : 2;  // grey or RGB; compression, filter method and interlace stay 0
     if (std::fwrite(kSignature, 1, 8, out) != 8 || !writeChunk(out, "IHDR", header, 13))
         return false;
     constexpr std::size_t kChunkBytes = 1u << 20;
@@ -138,7 +165,8 @@ class PngRowWriter : public ImageRowWriter {
     bool writeRows(const RgbRows& rows) override {
         if (!out_ || rows.width != width_ || rows.height > height_ - nextRow_) return false;
         if (nextRow_ == 0 && rows.height == height_ && settings_.deflateLevel > 0) {
-            wholeWritten_ = writeWholeWithDeflate(rows, settings_.deflateLevel, out_);
+            wholeWritten_ = writeWholeWithDeflate(rows, settings_.deflateLevel,
+                                                  settings_.grayWhenColourless, out_);
             nextRow_ = height_;
             return wholeWritten_;
         }
@@ -186,8 +214,9 @@ class PngRowWriter : public ImageRowWriter {
 
 }  // namespace
 
-PngSettings BackgroundPngSettings() {
+PngSettings BackgroundPngSettings(bool grayWhenColourless) {
     PngSettings settings;
+    settings.grayWhenColourless = grayWhenColourless;
     settings.compressionLevel = 4;
     settings.strategy = Z_DEFAULT_STRATEGY;
     settings.filters = PNG_FILTER_UP;

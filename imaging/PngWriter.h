@@ -1,6 +1,6 @@
-// PNG: 24-bit colour, 8 bits per sample. A page that arrives whole is filtered and
-// compressed in one piece by libdeflate; one that arrives in bands goes row by row through
-// libpng with zlib.
+// PNG: 24-bit colour, 8 bits per sample (8-bit grey, when asked for, for a whole image whose
+// pixels are all grey). A page that arrives whole is filtered and compressed in one piece by
+// libdeflate; one that arrives in bands goes row by row through libpng with zlib.
 #pragma once
 
 #include <cstdio>
@@ -18,12 +18,14 @@ struct PngSettings {
     int filters = 0;               // PNG_FILTER_* flags (libpng, banded images)
     bool libraryDefaults = false;  // true: leave libpng's own choices (for comparison)
     int deflateLevel = 0;          // libdeflate level 1..12 for whole images; 0: libpng only
+    // A whole image without colour is written as grey: a third of the data to compress.
+    bool grayWhenColourless = false;
 };
 
 // The settings backgrounds are written with: every row "up" filtered; whole pages through
 // libdeflate, banded pages through libpng at zlib level 4. Chosen by the background
 // benchmark: files within a few percent of libpng at level 4, in well under half its time.
-PngSettings BackgroundPngSettings();
+PngSettings BackgroundPngSettings(bool grayWhenColourless = false);
 
 std::unique_ptr<ImageRowWriter> MakePngRowWriter(const PngSettings& settings);
 

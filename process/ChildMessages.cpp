@@ -26,6 +26,7 @@ constexpr int ConversionOptions::*kNumericOptions[] = {
     &ConversionOptions::jpgQuality,       &ConversionOptions::jpgGray,
     &ConversionOptions::imageFormat,      &ConversionOptions::conversionMode,
     &ConversionOptions::pageZoom,         &ConversionOptions::textEncoding,
+    &ConversionOptions::exactLook,        &ConversionOptions::pixelDensity,
 };
 constexpr std::size_t kJobTextFields = 6;  // path, single, begin, end, command line, savePath
 // After the numeric options: the file's thread count and the child's memory limit.

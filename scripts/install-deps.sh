@@ -16,8 +16,9 @@ packages=(
   xdg-utils
   # The command-line converter's --report: JSON lines.
   nlohmann-json3-dev
-  # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages.
-  locales chromium
+  # Tests: localedef for a decimal-comma locale; headless Chromium loads the output pages;
+  # LaTeX manuals the exact look is measured on.
+  locales chromium texlive-latex-base-doc
   # The manual page, made from --help; the Debian package (CPack runs dpkg-shlibdeps, which
   # needs file); checks of the desktop entry and AppStream metadata; GNU parallel for the
   # scale-out test; lintian checks the package.
@@ -25,7 +26,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --bench) packages+=(ghostscript time mupdf-tools texlive-latex-base-doc libspng-dev linux-perf) ;;
+    --bench) packages+=(ghostscript time mupdf-tools libspng-dev linux-perf) ;;
     --gui-check) packages+=(xvfb xauth xdotool imagemagick) ;;
   esac
 done

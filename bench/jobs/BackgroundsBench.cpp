@@ -1,8 +1,9 @@
 // Background benchmark. Subcommands:
 //   make <folder> <pages>           writes text.pdf, mixed.pdf and graphics.pdf
-//   stages <pdf> <dpi>              times each stage page by page: render (with and without
+//   stages <pdf> <dpi> [exact]      times each stage page by page: render (with and without
 //                                   text), the flat-page check, and every encoder variant
-//                                   (libpng with zlib, libdeflate, libspng) on the bitmap
+//                                   (libpng with zlib, libdeflate, libspng) on the bitmap; with
+//                                   "exact", on the bitmap with text, as the exact look has it
 //   pipeline <pdf> <dpi> <fmt> <n>  the product path (render and encode every page on n
 //                                   threads) in a scratch folder, pages/s and peak memory
 #include <PDFDoc.h>
@@ -130,6 +131,8 @@ std::vector<Encoder> encoders() {
         png("png libdeflate level 4, up", 4, PNG_FILTER_UP, 4),
         png("png libdeflate level 6, up", 4, PNG_FILTER_UP, 6),
         rows("png chosen", "png", [] { return MakePngRowWriter(BackgroundPngSettings()); }),
+        rows("png chosen, grey when colourless", "png",
+             [] { return MakePngRowWriter(BackgroundPngSettings(true)); }),
         rows("gif", "gif", [] { return MakeGifRowWriter(); }),
     };
 }
@@ -140,14 +143,15 @@ std::uintmax_t fileSize(const std::string& path) {
     return ec ? 0 : size;
 }
 
-int stages(const std::string& pdfPath, double dpi) {
+int stages(const std::string& pdfPath, double dpi, bool withText) {
     std::string folder = scratchFolder("stages");
     PDFDoc doc(std::make_unique<GooString>(pdfPath));
     if (!doc.isOk()) return 1;
     const int pages = doc.getNumPages();
     std::vector<Encoder> all = encoders();
     Stage renderWithText{"render, text drawn (as the peers)"};
-    Stage render{"render"}, flatCheck{"flat-colour check"};
+    Stage render{withText ? "render, text drawn (exact look)" : "render"};
+    Stage flatCheck{"flat-colour check"};
     int flatPages = 0;
     std::vector<Stage> encoded;
     for (const Encoder& e : all) encoded.push_back({"encode " + e.name});
@@ -162,7 +166,7 @@ int stages(const std::string& pdfPath, double dpi) {
         }
     }
     CoreSettings settings(programFolder(), nullptr);
-    BackgroundRasterizer rasterizer(doc);
+    BackgroundRasterizer rasterizer(doc, withText);
     for (int page = 1; page <= pages; ++page) {
         auto start = Clock::now();
         SplashBitmap* bitmap = rasterizer.render(page, dpi);
@@ -245,12 +249,13 @@ int main(int argc, char** argv) {
                   benchdocs::WriteGraphicsHeavyPdf(args[1] + "/graphics.pdf", pages);
         return ok ? 0 : 1;
     }
-    if (args.size() == 3 && args[0] == "stages") return stages(args[1], std::atof(args[2].c_str()));
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == "exact")) && args[0] == "stages")
+        return stages(args[1], std::atof(args[2].c_str()), args.size() == 4);
     if (args.size() == 5 && args[0] == "pipeline")
         return pipeline(args[1], std::atof(args[2].c_str()), std::atoi(args[3].c_str()),
                         std::atoi(args[4].c_str()));
     std::fprintf(stderr,
-                 "usage: jobs_bench make <folder> <pages> | stages <pdf> <dpi> |"
+                 "usage: jobs_bench make <folder> <pages> | stages <pdf> <dpi> [exact] |"
                  " pipeline <pdf> <dpi> <format> <threads>\n");
     return 2;
 }

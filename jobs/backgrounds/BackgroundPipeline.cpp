@@ -91,7 +91,7 @@ namespace {
 
 void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages,
                  PageBoard& board) {
-    PageBackgroundWriter writer(doc, run.image, flatPages, run.bandBytes);
+    PageBackgroundWriter writer(doc, run.image, flatPages, run.bandBytes, run.drawing);
     for (int page = board.takePage(); page != 0; page = board.takePage())
         board.pageDone(page, writer.write(page, run.dpi, BackgroundImagePath(run, page),
                                           [&board] { board.bandDone(); }));

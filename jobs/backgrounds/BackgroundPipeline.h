@@ -29,9 +29,10 @@ struct BackgroundRun {
     std::string sourcePath;  // opened again by every rendering thread but the caller's
     int first = 1;
     int last = 0;
-    double dpi = 100;
+    double dpi = 100;  // of the HTML pages
     std::string outputPrefix;  // job folder and title: images are prefix + NNN + extension
     ImageOptions image{2, 75, 0};
+    PageDrawing drawing;
     int threads = 1;
     std::size_t bandBytes = kDefaultBandBytes;
 };

@@ -23,9 +23,12 @@ class TextlessSplashOutputDev : public SplashOutputDev {
   public:
     using SplashOutputDev::SplashOutputDev;
 
+    // Draws the text whatever the core's settings say.
+    void keepText() { keepText_ = true; }
+
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override {
-        if (!CoreSettings::skipTextDrawing()) {
+        if (keepText_ || !CoreSettings::skipTextDrawing()) {
             SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
             return;
         }
@@ -61,11 +64,15 @@ class TextlessSplashOutputDev : public SplashOutputDev {
                                    nullptr, false);
         state->setCTM(whole[0], whole[1], whole[2], whole[3], whole[4], whole[5]);
     }
+
+  private:
+    bool keepText_ = false;
 };
 
-BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc) : doc_(doc) {
+BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, bool withText) : doc_(doc) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
+    if (withText) device_->keepText();
     device_->setFontAntialias(true);
     device_->setVectorAntialias(true);
     device_->startDoc(&doc_);
@@ -73,34 +80,68 @@ BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc) : doc_(doc) {
 
 BackgroundRasterizer::~BackgroundRasterizer() = default;
 
-std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, double dpi) {
+namespace {
+
+// The crop box's extent across and down the page as shown, in points: turned by the page's
+// rotation.
+struct PagePoints {
+    double across;
+    double down;
+};
+
+PagePoints shownPoints(PDFDoc& doc, int page) {
+    PagePoints points{doc.getPageCropWidth(page), doc.getPageCropHeight(page)};
+    if (doc.getPageRotate(page) % 180 != 0) std::swap(points.across, points.down);
+    return points;
+}
+
+}  // namespace
+
+std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, Resolution resolution) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
-    double width = doc_.getPageCropWidth(page) * dpi / 72;
-    double height = doc_.getPageCropHeight(page) * dpi / 72;
-    if (doc_.getPageRotate(page) % 180 != 0) std::swap(width, height);
+    const PagePoints points = shownPoints(doc_, page);
     // As the rasteriser sizes its bitmap: rounded, at least one pixel.
     auto pixels = [](double v) {
         if (!(v < 2e9)) return 0;  // also NaN
         return std::max(1, static_cast<int>(v + 0.5));
     };
-    PagePixels size{pixels(width), pixels(height)};
+    PagePixels size{pixels(points.across * resolution.horizontal / 72),
+                    pixels(points.down * resolution.vertical / 72)};
     if (size.width == 0 || size.height == 0) return std::nullopt;
     return size;
 }
 
-SplashBitmap* BackgroundRasterizer::render(int page, double dpi) {
+std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, double dpi,
+                                                                int density) {
+    if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
+    const PagePoints points = shownPoints(doc_, page);
+    // The HTML page's size: the page at dpi, cut to whole pixels, computed as the core
+    // computes the size it gives the HTML device.
+    const double across = std::trunc(dpi / 72 * points.across);
+    const double down = std::trunc(dpi / 72 * points.down);
+    Resolution resolution{dpi * density, dpi * density};
+    if (across >= 1 && across < 2e9 && points.across > 0)
+        resolution.horizontal = density * across * 72 / points.across;
+    if (down >= 1 && down < 2e9 && points.down > 0)
+        resolution.vertical = density * down * 72 / points.down;
+    return resolution;
+}
+
+SplashBitmap* BackgroundRasterizer::render(int page, Resolution resolution) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
-    doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false);
+    doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0, false,
+                     true, false);
     return device_->getBitmap();
 }
 
-std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, double dpi,
+std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, Resolution resolution,
                                                         const PagePixels& size, int top,
                                                         int height) {
-    if (top == 0 && height == size.height) return rowsOf(render(page, dpi), size.width, height);
+    if (top == 0 && height == size.height)
+        return rowsOf(render(page, resolution), size.width, height);
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
-    doc_.displayPageSlice(device_.get(), page, dpi, dpi, 0, false, true, false, 0, top, size.width,
-                          height);
+    doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
+                          false, true, false, 0, top, size.width, height);
     return rowsOf(device_->getBitmap(), size.width, height);
 }
 

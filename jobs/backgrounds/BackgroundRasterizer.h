@@ -1,7 +1,8 @@
 // The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
-// text drawing, glyphs drawn from font data are left out; Type 3 glyphs, which are drawing
-// procedures of their own, are still drawn. One rasteriser serves one thread.
+// text drawing, glyphs drawn from font data are left out, unless the rasteriser is made to
+// draw the text (the exact look); Type 3 glyphs, which are drawing procedures of their own,
+// are always drawn. One rasteriser serves one thread.
 #pragma once
 
 #include <memory>
@@ -21,25 +22,39 @@ struct PagePixels {
     int height = 0;
 };
 
+// Dots per inch across and down the rendered page.
+struct Resolution {
+    double horizontal = 100;
+    double vertical = 100;
+};
+
 class BackgroundRasterizer {
   public:
-    explicit BackgroundRasterizer(PDFDoc& doc);
+    explicit BackgroundRasterizer(PDFDoc& doc, bool withText = false);
     ~BackgroundRasterizer();
     BackgroundRasterizer(const BackgroundRasterizer&) = delete;
     BackgroundRasterizer& operator=(const BackgroundRasterizer&) = delete;
 
-    // The size of a page's background at dpi (its crop box, turned by its rotation); empty
-    // for a page the document cannot give.
-    std::optional<PagePixels> pageSize(int page, double dpi);
+    // The size of a page's background at a resolution (its crop box, turned by its
+    // rotation); empty for a page the document cannot give.
+    std::optional<PagePixels> pageSize(int page, Resolution resolution);
+    std::optional<PagePixels> pageSize(int page, double dpi) { return pageSize(page, {dpi, dpi}); }
 
-    // Renders a whole page (1-based) at dpi, cropped, rotation 0; null for a page the
-    // document cannot give. The bitmap stays valid until the next render.
-    SplashBitmap* render(int page, double dpi);
+    // The resolution that renders a page at exactly `density` times the whole pixels the
+    // HTML page gives it at dpi (the page's size at dpi, cut to whole pixels), so the image
+    // needs no scaling to cover the page. Just density times dpi for a page narrower or lower
+    // than a pixel; empty for a page the document cannot give.
+    std::optional<Resolution> fittedResolution(int page, double dpi, int density);
+
+    // Renders a whole page (1-based), cropped, rotation 0; null for a page the document
+    // cannot give. The bitmap stays valid until the next render.
+    SplashBitmap* render(int page, Resolution resolution);
+    SplashBitmap* render(int page, double dpi) { return render(page, {dpi, dpi}); }
 
     // Renders rows top..top+height-1 of the page at full width. Empty when the rasteriser
     // could not make them; the rows stay valid until the next render.
-    std::optional<RgbRows> renderRows(int page, double dpi, const PagePixels& size, int top,
-                                      int height);
+    std::optional<RgbRows> renderRows(int page, Resolution resolution, const PagePixels& size,
+                                      int top, int height);
 
     // The rows of a rendered bitmap when it has the expected size and mode.
     static std::optional<RgbRows> rowsOf(SplashBitmap* bitmap, int width, int height);

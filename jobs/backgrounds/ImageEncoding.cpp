@@ -18,7 +18,8 @@ const char* ImageExtension(int imageFormat) {
     return formats[static_cast<std::size_t>(imageFormat)].name;
 }
 
-std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options) {
+std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options,
+                                                   const ImageStorage& storage) {
     switch (options.imageFormat) {
         case 0:
             return MakeBmpRowWriter();
@@ -29,7 +30,7 @@ std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options) 
             return MakeJpegRowWriter(settings);
         }
         case 2:
-            return MakePngRowWriter(BackgroundPngSettings());
+            return MakePngRowWriter(BackgroundPngSettings(storage.grayPngWhenColourless));
         case 3:
             return MakeGifRowWriter();
         default:
@@ -37,8 +38,9 @@ std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options) 
     }
 }
 
-ImageFileEncoder::ImageFileEncoder(const ImageOptions& options, const std::string& path)
-    : file_(path), writer_(MakeImageRowWriter(options)) {
+ImageFileEncoder::ImageFileEncoder(const ImageOptions& options, const std::string& path,
+                                   const ImageStorage& storage)
+    : file_(path), writer_(MakeImageRowWriter(options, storage)) {
     errno = 0;
     ok_ = file_.stream() != nullptr;
 }
@@ -69,8 +71,8 @@ std::optional<OutputFailure> ImageFileEncoder::finish() {
 }
 
 std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
-                                         const std::string& path) {
-    ImageFileEncoder encoder(options, path);
+                                         const std::string& path, const ImageStorage& storage) {
+    ImageFileEncoder encoder(options, path, storage);
     if (encoder.start(image.width, image.height)) encoder.writeRows(image);
     return encoder.finish();
 }

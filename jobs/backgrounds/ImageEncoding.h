@@ -21,14 +21,22 @@ struct ImageOptions {
 // "bmp", "jpg", "png", "gif", or "" for a format outside 0..3.
 const char* ImageExtension(int imageFormat);
 
+// How a page's image may be stored beyond what the options say.
+struct ImageStorage {
+    // A PNG page without colour may be stored as grey (the exact look's pages of text).
+    bool grayPngWhenColourless = false;
+};
+
 // The chosen format's row writer; null for a format outside 0..3.
-std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options);
+std::unique_ptr<ImageRowWriter> MakeImageRowWriter(const ImageOptions& options,
+                                                   const ImageStorage& storage = {});
 
 // Writes one image file at path in the chosen format, fed in bands, under a temporary name
 // renamed into place by finish(), so a failed or abandoned write leaves no file.
 class ImageFileEncoder {
   public:
-    ImageFileEncoder(const ImageOptions& options, const std::string& path);
+    ImageFileEncoder(const ImageOptions& options, const std::string& path,
+                     const ImageStorage& storage = {});
 
     bool start(int width, int height);
     bool writeRows(const RgbRows& rows);
@@ -45,10 +53,12 @@ class ImageFileEncoder {
 
 // Writes a whole image at path in the chosen format (see ImageFileEncoder).
 std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
-                                         const std::string& path);
+                                         const std::string& path,
+                                         const ImageStorage& storage = {});
 inline std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
-                                                const std::string& path) {
-    return EncodeImage(image.rows(), options, path);
+                                                const std::string& path,
+                                                const ImageStorage& storage = {}) {
+    return EncodeImage(image.rows(), options, path, storage);
 }
 
 }  // namespace vexo

@@ -16,6 +16,11 @@ struct ConversionOptions {
     int conversionMode = 1;  // 0 Frame, 1 No Frame - Html by Page, 2 No Frame - Single Document
     int pageZoom = 2;        // index into the zoom table (2: 100%)
     int textEncoding = 0;    // index into the text-encoding table (0: Latin1)
+    // 1: the exact look, pages that look like the PDF (backgrounds with their text, the text
+    // invisible over them); anything else: the layout look, text rebuilt over text-free
+    // backgrounds.
+    int exactLook = 0;
+    int pixelDensity = 1;  // 2: backgrounds at twice the pixels, shown at the same size
 };
 
 }  // namespace vexo

@@ -16,4 +16,6 @@ int ZoomResolution(int pageZoom) {
     return zooms[static_cast<std::size_t>(pageZoom)].value;
 }
 
+int PixelDensity(int pixelDensity) { return pixelDensity == 2 ? 2 : 1; }
+
 }  // namespace vexo

@@ -1,4 +1,5 @@
-// The text-encoding and page-zoom tables: option indexes to what the PDF core is given.
+// The text-encoding and page-zoom tables, and the pixel density: option values to what the
+// PDF core is given.
 #pragma once
 
 namespace vexo {
@@ -8,5 +9,8 @@ const char* TextEncodingName(int textEncoding);
 
 // Dots per inch for a pageZoom index; 100 for an index outside 0..7.
 int ZoomResolution(int pageZoom);
+
+// Background pixels per page pixel for a pixelDensity option: 2 for 2, else 1.
+int PixelDensity(int pixelDensity);
 
 }  // namespace vexo

@@ -56,6 +56,16 @@ constexpr std::array<OptionChoice, 4> kImageFormats = {{
     {"gif", "gif", 3},
 }};
 
+constexpr std::array<OptionChoice, 2> kOutputLooks = {{
+    {"Layout", "layout", 0},
+    {"Exact Look", "exact", 1},
+}};
+
+constexpr std::array<OptionChoice, 2> kPixelDensities = {{
+    {"1x", "1", 1},
+    {"2x", "2", 2},
+}};
+
 }  // namespace
 
 std::span<const OptionChoice> OutputPathChoices() { return kOutputPaths; }
@@ -63,5 +73,7 @@ std::span<const OptionChoice> OutputModeChoices() { return kOutputModes; }
 std::span<const OptionChoice> TextEncodingChoices() { return kTextEncodings; }
 std::span<const OptionChoice> PageZoomChoices() { return kPageZooms; }
 std::span<const OptionChoice> ImageFormatChoices() { return kImageFormats; }
+std::span<const OptionChoice> OutputLookChoices() { return kOutputLooks; }
+std::span<const OptionChoice> PixelDensityChoices() { return kPixelDensities; }
 
 }  // namespace vexo

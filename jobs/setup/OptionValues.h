@@ -20,5 +20,9 @@ std::span<const OptionChoice> TextEncodingChoices();
 std::span<const OptionChoice> PageZoomChoices();
 // The names are the image files' extensions.
 std::span<const OptionChoice> ImageFormatChoices();
+// How pages show their text: the position is the exactLook value.
+std::span<const OptionChoice> OutputLookChoices();
+// Background pixels per page pixel: the value is the pixelDensity.
+std::span<const OptionChoice> PixelDensityChoices();
 
 }  // namespace vexo

@@ -29,6 +29,14 @@ constexpr NumericKey kNumericKeys[] = {
     {"TextEncoding", &ConversionOptions::textEncoding},
 };
 
+// Keys added after the original nine: written only once they hold something other than
+// their default or are in the file already, so a file of the original design stays as it
+// was. Absent, they mean the default.
+constexpr NumericKey kAddedKeys[] = {
+    {"ExactLook", &ConversionOptions::exactLook},
+    {"PixelDensity", &ConversionOptions::pixelDensity},
+};
+
 }  // namespace
 
 ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::string* note) {
@@ -40,6 +48,8 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::stri
                                       "; the default settings are used.";
     ConversionOptions options;
     for (const NumericKey& key : kNumericKeys)
+        options.*key.field = file.intValue(kSection, key.name, options.*key.field);
+    for (const NumericKey& key : kAddedKeys)
         options.*key.field = file.intValue(kSection, key.name, options.*key.field);
     options.savePath = file.stringValue(kSection, "SavePath",
                                         DocumentsFolder(folders.programFolder), kMaxSavePathBytes);
@@ -55,6 +65,10 @@ bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolder
         for (const NumericKey& key : kNumericKeys)
             file.setValue(kSection, key.name, std::to_string(options.*key.field));
         file.setValue(kSection, "SavePath", options.savePath);
+        const ConversionOptions defaults;
+        for (const NumericKey& key : kAddedKeys)
+            if (options.*key.field != defaults.*key.field || file.value(kSection, key.name))
+                file.setValue(kSection, key.name, std::to_string(options.*key.field));
         // A linked settings file (as dotfile managers make) is replaced where the link
         // points; the link stays.
         OutputFailure failure;

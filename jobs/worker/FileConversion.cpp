@@ -180,6 +180,7 @@ class FileConversion {
     void displayDocument(PDFDoc& document, const PageRange& range, const std::string& outputPrefix,
                          const std::string& finalPrefix) {
         const double dpi = ZoomResolution(context_.options.pageZoom);
+        const bool exactLook = context_.options.exactLook == 1;
         const int pages = range.last - range.first + 1;
         int rendered = 0;
         BackgroundEvents events;
@@ -196,6 +197,7 @@ class FileConversion {
         run.dpi = dpi;
         run.outputPrefix = outputPrefix;
         run.image = imageOptions();
+        run.drawing = {exactLook, PixelDensity(context_.options.pixelDensity)};
         BackgroundPipeline backgrounds(run, events);
         // This thread counts as one of the file's threads while it writes the HTML.
         backgrounds.startThreads(ThreadsPerFile(context_.threads) - 1);
@@ -203,6 +205,7 @@ class FileConversion {
         const int mode = context_.options.conversionMode;
         if (mode >= 0 && mode <= 2)
             htmlDeviceSettings().outputMode = static_cast<HtmlOutputMode>(mode);
+        htmlDeviceSettings().look = exactLook ? HtmlLook::Exact : HtmlLook::Layout;
         auto device = [&] {
             // A document without a title is titled after its final place.
             DocumentInfo info = ReadDocumentInfo(document, finalPrefix);

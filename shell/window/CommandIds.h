@@ -16,6 +16,7 @@ inline constexpr int kJpgGray = 32783;
 inline constexpr int kOutputMode = 32784;
 inline constexpr int kTextEncoding = 32785;
 inline constexpr int kPageZoom = 32786;
+inline constexpr int kExactLook = 32787;
 inline constexpr int kOnlineHelp = 32860;
 inline constexpr int kSupportEmail = 32861;
 inline constexpr int kCheckUpdate = 32862;

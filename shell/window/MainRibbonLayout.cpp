@@ -101,7 +101,8 @@ MainRibbonLayout build() {
           comboBox(kTextEncoding, "Text Encoding: ", 100, "T", TextEncodingChoices(), true),
           comboBox(kPageZoom, "Page Zoom: ", 115, "Z", PageZoomChoices()), separator(),
           comboBox(kImageFormat, "Image Format: ", 27, "F", ImageFormatChoices()), jpgQuality,
-          checkBox(kJpgGray, "JPG Gray Scale", "G")}});
+          checkBox(kJpgGray, "JPG Gray Scale", "G"), separator(),
+          checkBox(kExactLook, "Exact Look", "L")}});
     layout.categories.push_back(home);
 
     RibbonCategoryDef help{QStringLiteral("Help"), QStringLiteral("E"), {}};
@@ -133,6 +134,9 @@ MainRibbonLayout build() {
         {kOutputMode, QStringLiteral("Set the Output File Mode\nOutput Mode")},
         {kTextEncoding, QStringLiteral("Set the Text Encoding\nText Encoding")},
         {kPageZoom, QStringLiteral("Set the Output File Zoom Rate\nZoom Rate")},
+        {kExactLook,
+         QStringLiteral("Output Pages That Look like the PDF, Their Text Still Selectable\n"
+                        "Exact Look")},
         {kOnlineHelp, QStringLiteral("Online Help for Vexo PDF to Html\nOnline Help")},
         {kSupportEmail, QStringLiteral("Write a Technical Support Email\nSupport Email")},
         {kCheckUpdate, QStringLiteral("Check the Web for Updates\nCheck Update")},

@@ -52,7 +52,7 @@ bool OptionControls::handlesCommand(int id) const {
     for (const ComboBinding& combo : kCombos)
         if (combo.id == id) return true;
     return id == command::kOutputPath || id == command::kOpenResult || id == command::kJpgQuality ||
-           id == command::kJpgGray;
+           id == command::kJpgGray || id == command::kExactLook;
 }
 
 void OptionControls::onCommand(int id) {
@@ -82,6 +82,9 @@ void OptionControls::onCommand(int id) {
         case command::kJpgGray:
             options_.jpgGray = options_.jpgGray == 0 ? 1 : 0;
             break;
+        case command::kExactLook:
+            options_.exactLook = options_.exactLook == 1 ? 0 : 1;
+            break;
         case command::kJpgQuality:
             options_.jpgQuality = LeadingNumber(ribbon_.editText(id).toStdString());
             break;
@@ -97,6 +100,7 @@ void OptionControls::updateStates() {
     ribbon_.setCommandEnabled(command::kJpgQuality, jpg);
     ribbon_.setCommandEnabled(command::kJpgGray, jpg);
     ribbon_.setCommandChecked(command::kJpgGray, options_.jpgGray != 0);
+    ribbon_.setCommandChecked(command::kExactLook, options_.exactLook == 1);
 }
 
 }  // namespace vexo

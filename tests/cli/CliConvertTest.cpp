@@ -123,6 +123,43 @@ TEST(CliConvert, SavedSettingsApplyAndEachHasAWayBack) {
     }
 }
 
+// The look and the density, from the command line or from the saved settings, give the same
+// output; the command line can turn a saved exact look back.
+TEST(CliConvert, LookAndDensityFromTheCommandLineOrTheSettings) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 1, "Look"));
+    const std::string settingsFolder = dir.file("config/VexoPDF/Vexo PDF to Html/");
+    std::filesystem::create_directories(settingsFolder);
+    auto convert = [&](const std::string& out, std::vector<std::string> args) {
+        args.insert(args.begin(), {"-q", "-o", dir.file(out)});
+        args.push_back(dir.file("doc.pdf"));
+        const CliResult r = RunCli(dir, {.args = args});
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    convert("given", {"--no-settings", "--look", "exact", "--density", "2"});
+    ASSERT_TRUE(writeFile(settingsFolder + "Settings.ini",
+                          "[General]\nExactLook=1\nPixelDensity=2\n"));
+    convert("saved", {});
+    convert("turned-back", {"--look", "layout", "--density", "1"});
+
+    const std::string page = readFile(dir.file("given/doc/doc-1.html"));
+    EXPECT_TRUE(Contains(page, "<svg class=\"text-layer\""));
+    EXPECT_TRUE(Contains(page, ">Look</tspan>"));
+    EXPECT_EQ(readFile(dir.file("saved/doc/doc-1.html")), page);
+    EXPECT_EQ(readFile(dir.file("saved/doc/doc001.png")),
+              readFile(dir.file("given/doc/doc001.png")));
+    EXPECT_FALSE(Contains(readFile(dir.file("turned-back/doc/doc-1.html")), "text-layer"));
+    // Twice the pixels of the page each way at density 2.
+    const std::string png = readFile(dir.file("given/doc/doc001.png"));
+    const std::string turnedBack = readFile(dir.file("turned-back/doc/doc001.png"));
+    ASSERT_GT(png.size(), 24u);
+    ASSERT_GT(turnedBack.size(), 24u);
+    auto width = [](const std::string& bytes) {
+        return (static_cast<unsigned char>(bytes[18]) << 8) | static_cast<unsigned char>(bytes[19]);
+    };
+    EXPECT_EQ(width(png), 2 * width(turnedBack));
+}
+
 TEST(CliConvert, BadInputsAreReportedAndTheBatchGoesOn) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("good.pdf"), 1));

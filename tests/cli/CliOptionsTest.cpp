@@ -80,6 +80,40 @@ TEST(CliOptions, NumbersKeepToTheirBounds) {
     }
 }
 
+TEST(CliOptions, LookAndDensity) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;  // null: accepted
+        int exactLook;
+        int pixelDensity;
+    } cases[] = {
+        {{}, nullptr, 1, 2},  // the saved choices
+        {{"--look", "layout"}, nullptr, 0, 2},
+        {{"--look=exact", "--density", "1"}, nullptr, 1, 1},
+        {{"--density=2", "--look", "layout"}, nullptr, 0, 2},
+        {{"--look", "Exact"}, "invalid value 'Exact' for --look", 0, 0},
+        {{"--density", "3"}, "invalid value '3' for --density", 0, 0},
+        {{"--density", "2x"}, "invalid value '2x' for --density", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("a.pdf");
+        const CliParseResult parsed = ParseCommandLine(args);
+        SCOPED_TRACE(args.front());
+        if (c.error) {
+            EXPECT_EQ(parsed.error, c.error);
+            continue;
+        }
+        ASSERT_EQ(parsed.error, "");
+        ConversionOptions saved;
+        saved.exactLook = 1;
+        saved.pixelDensity = 2;
+        const ConversionOptions applied = ApplyCliOptions(saved, parsed.options);
+        EXPECT_EQ(applied.exactLook, c.exactLook);
+        EXPECT_EQ(applied.pixelDensity, c.pixelDensity);
+    }
+}
+
 TEST(CliOptions, PageRanges) {
     const struct {
         const char* text;
@@ -146,7 +180,8 @@ TEST(CliOptions, ShortFlagsTogetherAndTheUsageFromTheValueTables) {
 
     const std::string usage = UsageText();
     for (auto table : {OutputPathChoices(), OutputModeChoices(), TextEncodingChoices(),
-                       PageZoomChoices(), ImageFormatChoices()})
+                       PageZoomChoices(), ImageFormatChoices(), OutputLookChoices(),
+                       PixelDensityChoices()})
         for (const auto& choice : table) EXPECT_NE(usage.find(choice.name), std::string::npos);
     for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
          start = end + 1)

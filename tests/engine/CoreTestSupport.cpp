@@ -20,8 +20,10 @@ CoreSettings::CoreSettings(const std::string& textEncoding)
 
 ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
                             HtmlOutputMode mode, int firstPage, int lastPage,
-                            const DocumentTexts& texts, const std::string& imageExtension) {
+                            const DocumentTexts& texts, const std::string& imageExtension,
+                            HtmlLook look) {
     htmlDeviceSettings().outputMode = mode;
+    htmlDeviceSettings().look = look;
     ConversionResult result;
     PDFDoc doc(std::make_unique<GooString>(pdfPath));
     if (!doc.isOk()) return result;

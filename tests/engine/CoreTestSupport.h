@@ -33,12 +33,13 @@ struct ConversionResult {
     std::vector<std::string> filesWritten;  // likewise, in the order reported
 };
 
-// Displays pages first to last of the PDF through a device in the given mode, at 72 dpi
-// so device pixels equal points. Pages are displayed only when the device is ready.
+// Displays pages first to last of the PDF through a device in the given mode and look, at
+// 72 dpi so device pixels equal points. Pages are displayed only when the device is ready.
 ConversionResult convertPdf(const std::string& pdfPath, const std::string& outputPrefix,
                             HtmlOutputMode mode, int firstPage, int lastPage,
                             const DocumentTexts& texts = {},
-                            const std::string& imageExtension = "png");
+                            const std::string& imageExtension = "png",
+                            HtmlLook look = HtmlLook::Layout);
 
 // Every class number the markup refers to ("class=\"ftN\"") that the same text does not
 // define (".ftN{"); empty when all are defined.

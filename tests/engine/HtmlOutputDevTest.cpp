@@ -399,6 +399,62 @@ TEST_F(DeviceTest, FailedWritesKeepTheEarlierFiles) {
     }
 }
 
+// The exact look: the page file of the layout look with the text layer in place of the
+// lines; the core's words, escaped, hidden text (a scan's recognised text) included, turned
+// text in a turned text element; no script and no style classes.
+TEST_F(DeviceTest, ExactLookLaysTheCoresWordsOverTheImage) {
+    PdfWriter pdf;
+    std::string f = pdf.addStandardFont("Helvetica");
+    pdf.addPage(textAt(f, 700, "[(AT&T)-600(a<b)] TJ") + textAt(f, 650, "3 Tr (Hidden) Tj") +
+                "BT /" + f + " 12 Tf 0 1 -1 0 300 300 Tm (Upwards) Tj ET\n");
+    ASSERT_TRUE(convertPdf(save(pdf), prefix(), HtmlOutputMode::HtmlByPage, 1, 1, {}, "jpg",
+                           HtmlLook::Exact)
+                    .ready);
+    const std::string html = out("doc-1.html");
+    const std::string head =
+        crlf("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n"
+             "<HTML>\n<HEAD>\n<TITLE>Page 1</TITLE>\n\n"
+             "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+             "<DIV style=\"position:relative;width:612;height:792;\">\n"
+             "<STYLE type=\"text/css\">\n<!--\n"
+             "\t.text-layer{position:absolute;left:0;top:0}\n"
+             "\t.text-layer text{fill:transparent;font-family:sans-serif;font-size:1px}\n"
+             "\t.text-layer ::selection{fill:transparent;color:transparent;"
+             "background:rgba(0,100,255,0.3)}\n"
+             "-->\n</STYLE>\n</HEAD>\n"
+             "<BODY bgcolor=\"#A0A0A0\" vlink=\"blue\" link=\"blue\">\n"
+             "<IMG width=\"612\" height=\"792\" src=\"doc001.jpg\" alt=\"background image\">\n"
+             "<svg class=\"text-layer\" width=\"612\" height=\"792\" viewBox=\"0 0 612 792\">\n"
+             "<text>\n<tspan x=\"72\" y=\"");
+    EXPECT_EQ(html.substr(0, head.size()), head);
+    const std::string end = crlf("</text>\n</svg>\n</DIV>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(html.substr(html.size() - end.size()), end);
+    for (const char* word : {">AT&amp;T</tspan> <tspan", ">a&lt;b</tspan> \r\n", ">Hidden</tspan> ",
+                             ">Upwards</tspan> "})
+        EXPECT_NE(html.find(word), std::string::npos) << word;
+    EXPECT_NE(html.find("<text transform=\"rotate(270)\">"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("class=\"ft"), std::string::npos);
+}
+
+TEST_F(DeviceTest, ExactLookInASingleDocument) {
+    ASSERT_TRUE(convertPdf(numberedPages(2), prefix(), HtmlOutputMode::SingleDocument, 1, 2, {},
+                           "png", HtmlLook::Exact)
+                    .ready);
+    const std::string html = out("doc.html");
+    for (int page : {1, 2}) {
+        const std::string number = std::to_string(page);
+        const std::size_t section = html.find("<!-- Page " + number + " -->");
+        ASSERT_NE(section, std::string::npos);
+        const std::size_t layer = html.find("<svg class=\"text-layer\"", section);
+        ASSERT_NE(layer, std::string::npos);
+        EXPECT_LT(html.find(".text-layer{", section), layer);
+        EXPECT_LT(html.find("src=\"doc00" + number + ".png\"", section), layer);
+        EXPECT_LT(layer, html.find(">Page</tspan> <tspan", section));
+        EXPECT_LT(layer, html.find(">" + number + "</tspan> ", section));
+    }
+}
+
 TEST_F(DeviceTest, FinishIsIdempotent) {
     ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/blocker"), "x"));
     htmlDeviceSettings().outputMode = HtmlOutputMode::SingleDocument;

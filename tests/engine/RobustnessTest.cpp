@@ -82,6 +82,28 @@ TEST(Robustness, HostileContentInEveryMode) {
     }
 }
 
+// The exact look on the same pages: every page written, its words' numbers finite and
+// bounded, the invisible text kept.
+TEST(Robustness, HostileContentInTheExactLook) {
+    enginetest::CoreSettings core;
+    TempDir dir;
+    const std::string prefix = dir.file("doc");
+    const int pageCount = 13;
+    auto result = enginetest::convertPdf(hostileDocument(dir), prefix, HtmlOutputMode::HtmlByPage,
+                                         1, pageCount, {}, "png", HtmlLook::Exact);
+    ASSERT_TRUE(result.ready);
+    EXPECT_TRUE(result.failures.empty());
+    ASSERT_EQ(result.pagesWritten.size(), static_cast<std::size_t>(pageCount));
+    for (int page = 1; page <= pageCount; ++page) {
+        const std::string html = readFile(prefix + "-" + std::to_string(page) + ".html");
+        EXPECT_NE(html.find("</svg>"), std::string::npos) << page;
+        for (const char* bad : {"nan", "inf", "e+"}) EXPECT_EQ(html.find(bad), std::string::npos);
+    }
+    // The two strings are drawn without a space between them; the core reads one word.
+    EXPECT_NE(readFile(prefix + "-9.html").find(">invisibleclip</tspan>"), std::string::npos);
+    EXPECT_NE(readFile(prefix + "-13.html").find(">w48</tspan>"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace vexo

@@ -253,6 +253,43 @@ TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsT
     }
 }
 
+// The exact look draws the text, and it and any density above 1 render the page at exactly
+// density times the HTML page's whole pixels; the layout look at density 1 keeps the page's
+// own rounded size.
+TEST_F(BackgroundsTest, TextAndSizeFollowTheLookAndDensity) {
+    PdfWriter pdf;
+    const std::string font = pdf.addStandardFont("Helvetica-Bold");
+    // 110.5 x 50.3 points: 153.5 x 69.9 pixels at 100 dpi, an HTML page of 153 x 69.
+    pdf.addPage("0 0 0 rg 0 0 10 10 re f BT /" + font + " 30 Tf 30 15 Td " + pdfShow("Ink") + " ET",
+                110.5, 50.3);
+    auto doc = open(pdf);
+    struct Case {
+        bool withText;
+        int density;
+        int width, height;
+    };
+    const Case cases[] = {{false, 1, 153, 70}, {true, 1, 153, 69}, {false, 2, 306, 138},
+                          {true, 2, 306, 138}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.withText) + " " + std::to_string(c.density));
+        BackgroundRun page = run(1, 1);
+        page.dpi = 100;
+        page.drawing = {c.withText, c.density};
+        ASSERT_TRUE(WriteBackgrounds(*doc, page).empty());
+        const jobstest::DecodedImage image = jobstest::DecodePng(jobFolder + "t001.png");
+        ASSERT_TRUE(image.ok);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        // Black on white: a page with its text is stored as grey.
+        EXPECT_EQ(image.components, c.withText ? 1 : 3);
+        // The bar in the lower left corner always; the word right of it only with the text.
+        const int scale = c.density;
+        EXPECT_GT(darkPixels(image, 0, image.height - 10 * scale, 10 * scale, image.height), 0);
+        const int text = darkPixels(image, 40 * scale, 0, image.width, image.height);
+        EXPECT_EQ(text > 100 * scale * scale, c.withText) << text;
+    }
+}
+
 TEST_F(BackgroundsTest, AHugePageIsCompleteAtOneHundredPercent) {
     PdfWriter pdf;
     pdf.addPage("0 0 1 rg 0 0 14400 14400 re f 1 1 1 rg 7000 7000 400 400 re f", 14400, 14400);

@@ -79,6 +79,27 @@ TEST(ImageEncoding, PngKeepsEveryPixel) {
     EXPECT_EQ(png.pixels, image.pixels);
 }
 
+// Asked to, a PNG without colour is stored as grey, with the same pixels; one pixel of
+// colour keeps the whole image in RGB.
+TEST(ImageEncoding, PngWithoutColourMayBeGrey) {
+    TempDir dir;
+    RgbImage image = gradient(40, 30);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 3)
+        image.pixels[i + 1] = image.pixels[i + 2] = image.pixels[i];
+    const ImageStorage grey{true};
+    for (bool coloured : {false, true}) {
+        SCOPED_TRACE(coloured);
+        if (coloured) image.row(29)[3 * 39 + 2] ^= 1;
+        ASSERT_FALSE(EncodeImage(image, {2, 70, 0}, dir.file("a.png"), grey));
+        jobstest::DecodedImage png = jobstest::DecodePng(dir.file("a.png"));
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.components, coloured ? 3 : 1);
+        EXPECT_EQ(png.pixels, image.pixels);
+    }
+    ASSERT_FALSE(EncodeImage(gradient(4, 4), {2, 70, 0}, dir.file("b.png")));
+    EXPECT_EQ(jobstest::DecodePng(dir.file("b.png")).components, 3);  // not asked: RGB
+}
+
 TEST(ImageEncoding, JpegInColourAndGray) {
     TempDir dir;
     RgbImage image = gradient(40, 30);

@@ -195,6 +195,40 @@ TEST_F(SettingsFileTest, SavingKeepsOtherSectionsAndKeyPlaces) {
               "TextEncoding=0\nSavePath=\n[Tail]\nB=2\n");
 }
 
+// The look and the pixel density came after the nine original keys: a file without them
+// reads as the defaults and is saved as it was until one of them is changed; once there,
+// they stay.
+TEST_F(SettingsFileTest, LookAndDensityKeysOnlyOnceChosen) {
+    const std::string original =
+        "[General]\nConversionMode=1\nOutputPath=0\nOpenResult=1\nJpgQuality=70\nJpgGray=0\n"
+        "ImageFormat=2\nPageZoom=2\nTextEncoding=0\nSavePath=/srv/out/\n";
+    writeFile(folders.settingsPath, original);
+    ConversionOptions options = LoadConversionOptions(folders);
+    EXPECT_EQ(options.exactLook, 0);
+    EXPECT_EQ(options.pixelDensity, 1);
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    EXPECT_EQ(readFile(folders.settingsPath), original);
+
+    options.exactLook = 1;
+    options.pixelDensity = 2;
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    EXPECT_EQ(readFile(folders.settingsPath), original + "ExactLook=1\nPixelDensity=2\n");
+    const ConversionOptions back = LoadConversionOptions(folders);
+    EXPECT_EQ(back.exactLook, 1);
+    EXPECT_EQ(back.pixelDensity, 2);
+
+    options.exactLook = 0;
+    options.pixelDensity = 1;
+    ASSERT_TRUE(SaveConversionOptions(options, folders));
+    EXPECT_EQ(readFile(folders.settingsPath), original + "ExactLook=0\nPixelDensity=1\n");
+
+    // Values outside the choices are kept as read, like every other key's.
+    writeFile(folders.settingsPath, "[General]\nexactlook=7\nPixelDensity=-3\n");
+    options = LoadConversionOptions(folders);
+    EXPECT_EQ(options.exactLook, 7);
+    EXPECT_EQ(options.pixelDensity, -3);
+}
+
 TEST_F(SettingsFileTest, LongSavePathReadsBackCut) {
     ConversionOptions options;
     options.savePath = "/" + std::string(1999, 'p');

@@ -37,7 +37,7 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     job.beginPage = "3";
     job.endPage = "";
     job.commandLine = true;
-    job.options = {1, "/out\n/", 0, 85, 1, 3, 2, 7, 17};
+    job.options = {1, "/out\n/", 0, 85, 1, 3, 2, 7, 17, 1, 2};
     job.threads = 5;
     job.memoryLimitMb = 3000;
     const std::string line = EncodeJob(job);
@@ -58,6 +58,8 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     EXPECT_EQ(o.conversionMode, 2);
     EXPECT_EQ(o.pageZoom, 7);
     EXPECT_EQ(o.textEncoding, 17);
+    EXPECT_EQ(o.exactLook, 1);
+    EXPECT_EQ(o.pixelDensity, 2);
     EXPECT_EQ(decoded->threads, 5);
     EXPECT_EQ(decoded->memoryLimitMb, 3000);
 }

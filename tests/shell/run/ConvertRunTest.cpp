@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -60,6 +61,18 @@ TEST_F(FileListViewTest, ABatchShowsEachCheckedFileThenFinishesAndCloses) {
     for (const char* page : {"a/a-2.html", "c/c-1.html", "d/d-3.html", "d/d003.bmp"})
         EXPECT_TRUE(testsupport::fileExists(home->path() + page)) << page;
     EXPECT_FALSE(testsupport::fileExists(home->path() + "b"));
+}
+
+// The Exact Look check box reaches the converter: the pages lay their text over the image.
+TEST_F(FileListViewTest, TheExactLookCheckBoxReachesTheOutput) {
+    add({pdf("a.pdf")});
+    control<QCheckBox>(32787)->click();
+    ASSERT_EQ(session->options().exactLook, 1);
+    UserStandIn user;
+    window->runCommand(kStart);
+    const std::string page = testsupport::readFile(home->path() + "a/a-1.html");
+    EXPECT_NE(page.find("<svg class=\"text-layer\""), std::string::npos) << page;
+    EXPECT_EQ(page.find("class=\"ft"), std::string::npos);
 }
 
 TEST_F(FileListViewTest, AMessageBoxHoldsItsFileWhileTheIndicatorMoves) {

@@ -54,6 +54,15 @@ TEST_F(ShellTest, EachOptionCommandWritesItsField) {
     control<QCheckBox>(32780)->click();
     EXPECT_EQ(options.openResult, openResult);
 
+    // The exact look: 1 when checked, 0 when not.
+    ASSERT_EQ(options.exactLook, 0);
+    control<QCheckBox>(32787)->click();
+    EXPECT_EQ(options.exactLook, 1);
+    EXPECT_TRUE(control<QCheckBox>(32787)->isChecked());
+    control<QCheckBox>(32787)->click();
+    EXPECT_EQ(options.exactLook, 0);
+    EXPECT_FALSE(control<QCheckBox>(32787)->isChecked());
+
     // "jpg" (chosen last above) enables the JPG controls.
     ASSERT_EQ(options.imageFormat, 1);
     EXPECT_TRUE(ribbon().control(32782)->isEnabled());
@@ -78,7 +87,7 @@ TEST_F(ShellTest, ControlsShowTheStoredOptions) {
     ASSERT_TRUE(testsupport::writeFile(home->settingsIni(),
                                        "[General]\nConversionMode=2\nOutputPath=1\nOpenResult=0\n"
                                        "JpgQuality=250\nJpgGray=1\nImageFormat=1\nPageZoom=9\n"
-                                       "TextEncoding=5\nSavePath=/srv/out/\n"));
+                                       "TextEncoding=5\nSavePath=/srv/out/\nExactLook=1\n"));
     startWindow();
     EXPECT_EQ(control<QComboBox>(32784)->currentIndex(), 2);
     EXPECT_EQ(control<QComboBox>(32779)->currentIndex(), 1);
@@ -89,6 +98,7 @@ TEST_F(ShellTest, ControlsShowTheStoredOptions) {
     EXPECT_EQ(ribbon().control(32776)->property("ribbonDescription").toString(), "/srv/out/");
     EXPECT_FALSE(control<QCheckBox>(32780)->isChecked());
     EXPECT_TRUE(control<QCheckBox>(32783)->isChecked());
+    EXPECT_TRUE(control<QCheckBox>(32787)->isChecked());
     EXPECT_EQ(session->options().pageZoom, 9);  // kept as read
 }
 

@@ -44,6 +44,7 @@ const ExpectedElement kElements[] = {
     {0, 1, Kind::ComboBox, 32781, "Image Format: ", "F", -1, 27},
     {0, 1, Kind::SpinEdit, 32782, "JPG Quality(%):", "Q", -1, 40},
     {0, 1, Kind::CheckBox, 32783, "JPG Gray Scale", "G", -1, 0},
+    {0, 1, Kind::CheckBox, 32787, "Exact Look", "L", -1, 0},
     {1, 0, Kind::LargeButton, 32860, "Online Help", "O", 5, 0},
     {1, 0, Kind::LargeButton, 32861, "Support Email", "E", 6, 0},
     {1, 0, Kind::LargeButton, 32862, "Check Update", "C", 7, 0},
@@ -122,6 +123,9 @@ TEST_F(ShellTest, TooltipsAndStatusBarShowThePrompts) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(ribbon().control(32782), &leave);
     EXPECT_EQ(window->statusPanes().messageText(), "Ready");
+    EXPECT_EQ(ribbon().control(32787)->toolTip(),
+              "<b>Exact Look</b><br>Output Pages That Look like the PDF, Their Text Still "
+              "Selectable");
 
     // The Style button's tooltip and description.
     QToolButton* style = ribbon().tabRowButton(105);
