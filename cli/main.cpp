@@ -30,13 +30,12 @@ int Fail(int status, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], kChildModeArgument) == 0) {
 #ifdef VEXO_TEST_HOOKS
-        return RunChildMode(TestHookBeforeConversion);
+    const BeforeConversionHook hook = TestHookBeforeConversion;
 #else
-        return RunChildMode();
+    const BeforeConversionHook hook;
 #endif
-    }
+    if (argc == 2 && std::strcmp(argv[1], kChildModeArgument) == 0) return RunChildMode(hook);
 
     const CliParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
@@ -76,5 +75,6 @@ int main(int argc, char** argv) {
         report = JsonReport::Create(*cli.reportPath, &error);
         if (!report) return Fail(1, "cannot write the report '" + *cli.reportPath + "': " + error);
     }
-    return RunBatch(cli, options, start.folders, std::move(files), report.get());
+    return RunBatch(cli, options, start.folders, std::move(files), report.get(),
+                    [hook](int socket) { return ServeParent(socket, hook); });
 }

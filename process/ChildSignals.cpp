@@ -58,4 +58,6 @@ void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild) {
     gJobFolderSet.store(true);
 }
 
+void ClearChildJobFolder() { gJobFolderSet.store(false); }
+
 }  // namespace vexo

@@ -14,5 +14,7 @@ void InstallChildSignalHandlers();
 // The job folder whose unfinished files the handler removes, and whether the child is
 // the one that makes it (then the handler also removes it when it is left empty).
 void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild);
+// Between files: there is no job folder to clean up.
+void ClearChildJobFolder();
 
 }  // namespace vexo

@@ -29,6 +29,7 @@ struct FileEnd {
     int pageCount = -1;                 // of the document; -1 when it was not read
     PageRange pages;                    // the range converted; last 0 when none
     int waitStatus = 0;                 // of the child process, as waitpid gives it
+    int childPid = 0;                   // the child that converted it; 0 when none started
     std::string reason;                 // why it could not start
     bool incompleteResultKept = false;  // jobFolder keeps files of an unfinished conversion
     double seconds = 0;                 // from the child's start to its end
