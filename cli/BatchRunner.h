@@ -1,5 +1,6 @@
-// Converts the command line's files in child processes (the shared ConversionBatch), showing progress and messages on the terminal, listing the files
-// written on standard output and, when asked, writing the JSON report.
+// Converts the command line's files in child processes (the shared ConversionBatch), showing
+// progress and messages on the terminal, listing the files written on standard output and, when
+// asked, writing the JSON report.
 #pragma once
 
 #include <functional>

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "jobs/backgrounds/ReducedImage.h"
 #include "jobs/backgrounds/VisibleImagePart.h"
 #include "jobs/setup/CoreSettings.h"
 
@@ -37,13 +38,23 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(render);
     }
 
-    // An image stretched far beyond the visible area is drawn from the part that shows.
+    // Whether images far larger than they are drawn are averaged down first (ReducedImage),
+    // and how many were.
+    bool reduceLargeImages = true;
+    int imagesReduced = 0;
+
+    // An image stretched far beyond the visible area is drawn from the part that shows; an
+    // image with far more pixels than it covers, from its average.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                    bool inlineImg) override {
         std::optional<VisibleImage> part;
         if (!maskColors)
             part = ResampleVisiblePart(*state, str, width, height, *colorMap, interpolate);
+        if (!part && !maskColors && reduceLargeImages) {
+            part = ReduceLargeImage(*state, str, width, height, *colorMap, inlineImg);
+            if (part) ++imagesReduced;
+        }
         if (!part) {
             SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate,
                                        maskColors, inlineImg);
@@ -63,9 +74,10 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     }
 };
 
-BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc) : doc_(doc) {
+BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, bool reduceLargeImages) : doc_(doc) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
+    device_->reduceLargeImages = reduceLargeImages;
     device_->setFontAntialias(true);
     device_->setVectorAntialias(true);
     device_->startDoc(&doc_);
@@ -103,6 +115,8 @@ std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, double dpi,
                           height);
     return rowsOf(device_->getBitmap(), size.width, height);
 }
+
+int BackgroundRasterizer::imagesReduced() const { return device_->imagesReduced; }
 
 std::optional<RgbRows> BackgroundRasterizer::rowsOf(SplashBitmap* bitmap, int width, int height) {
     if (!bitmap || bitmap->getMode() != splashModeRGB8 || !bitmap->getDataPtr() ||

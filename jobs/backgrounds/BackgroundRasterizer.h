@@ -1,7 +1,8 @@
 // The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
 // text drawing, glyphs drawn from font data are left out; Type 3 glyphs, which are drawing
-// procedures of their own, are still drawn. One rasteriser serves one thread.
+// procedures of their own, are still drawn. Images far larger than they are drawn are
+// averaged down before they are drawn (ReducedImage). One rasteriser serves one thread.
 #pragma once
 
 #include <memory>
@@ -23,7 +24,9 @@ struct PagePixels {
 
 class BackgroundRasterizer {
   public:
-    explicit BackgroundRasterizer(PDFDoc& doc);
+    // reduceLargeImages false draws every image at its full size (for measuring the
+    // difference it makes).
+    explicit BackgroundRasterizer(PDFDoc& doc, bool reduceLargeImages = true);
     ~BackgroundRasterizer();
     BackgroundRasterizer(const BackgroundRasterizer&) = delete;
     BackgroundRasterizer& operator=(const BackgroundRasterizer&) = delete;
@@ -40,6 +43,9 @@ class BackgroundRasterizer {
     // could not make them; the rows stay valid until the next render.
     std::optional<RgbRows> renderRows(int page, double dpi, const PagePixels& size, int top,
                                       int height);
+
+    // How many images were drawn from their average so far.
+    int imagesReduced() const;
 
     // The rows of a rendered bitmap when it has the expected size and mode.
     static std::optional<RgbRows> rowsOf(SplashBitmap* bitmap, int width, int height);

@@ -199,8 +199,9 @@ bool WriteDocumentB(const std::string& path) {
     PdfWriter pdf;
     const auto courier = pdf.addStandardFont("Courier-Bold");
     const auto helvetica = pdf.addStandardFont("Helvetica");
-    pdf.addPage("1 0 0 rg 0 0 72 72 re f BT /" + courier + " 20 Tf 0 0 1 rg 5 30 Td (B) Tj ET BT /" +
-                    helvetica + " 6 Tf 5 10 Td (small print) Tj ET",
+    pdf.addPage("1 0 0 rg 0 0 72 72 re f BT /" + courier +
+                    " 20 Tf 0 0 1 rg 5 30 Td (B) Tj ET BT /" + helvetica +
+                    " 6 Tf 5 10 Td (small print) Tj ET",
                 72, 72);
     return pdf.writeTo(path);
 }
