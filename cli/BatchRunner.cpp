@@ -9,12 +9,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/FileEndNotes.h"
 #include "cli/JsonReport.h"
 #include "cli/ProgressDisplay.h"
 #include "jobs/worker/ConversionWorker.h"
 #include "platform/DesktopShell.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ConversionBatch.h"
 
 namespace vexo {
@@ -35,13 +37,16 @@ void OnStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// A closed standard output shows as a failed write (EPIPE), not as the end of the program.
+void OnBrokenPipe(int) {}
+
 // A signal ignored when the program started (nohup, a background job) stays ignored.
-void HandleUnlessIgnored(int signalNumber) {
+void HandleUnlessIgnored(int signalNumber, void (*handler)(int)) {
     struct sigaction previous {};
     sigaction(signalNumber, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(signalNumber, &action, nullptr);
@@ -75,6 +80,8 @@ BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& option
     settings.parallel = cli.jobs;
     settings.threadsPerFile = ThreadsPerFile(cli.threads, std::min<int>(cli.jobs, fileCount));
     settings.timeoutSeconds = cli.timeoutSeconds;
+    settings.memoryLimitMb =
+        cli.memoryLimitMb.value_or(DefaultMemoryLimitMb(std::min<int>(cli.jobs, fileCount)));
     return settings;
 }
 
@@ -92,7 +99,9 @@ class CommandLineRun : public BatchListener {
 
     int run() {
         if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
-        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) HandleUnlessIgnored(signalNumber);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            HandleUnlessIgnored(signalNumber, OnStopSignal);
+        HandleUnlessIgnored(SIGPIPE, OnBrokenPipe);
 
         batch_.advance();
         while (!batch_.done()) {
@@ -103,17 +112,27 @@ class CommandLineRun : public BatchListener {
             batch_.advance();
         }
         display_.close();
+        int status = 0;
         if (endedBySignal_) {
             display_.message("vexo-pdf2html: ended at once; files in progress are incomplete.");
-            return 128 + endedBySignal_;
+            status = 128 + endedBySignal_;
+        } else {
+            if (notStarted_ > 0)
+                display_.message("vexo-pdf2html: the run ended early; " +
+                                 std::to_string(notStarted_) + " file(s) were not started.");
+            if (!cli_.quiet || converted_ < fileCount_)
+                display_.message("vexo-pdf2html: " + std::to_string(converted_) + " of " +
+                                 std::to_string(fileCount_) + " file(s) converted.");
+            status = brokenPipe_ ? 128 + SIGPIPE : converted_ == fileCount_ ? 0 : 1;
         }
-        if (notStarted_ > 0)
-            display_.message("vexo-pdf2html: the run ended early; " + std::to_string(notStarted_) +
-                             " file(s) were not started.");
-        if (!cli_.quiet || converted_ < fileCount_)
-            display_.message("vexo-pdf2html: " + std::to_string(converted_) + " of " +
-                             std::to_string(fileCount_) + " file(s) converted.");
-        return converted_ == fileCount_ ? 0 : 1;
+        // The files converted stay; a report or a list of paths that is not whole is an
+        // error all the same, for scripts that trust the status.
+        if (report_ && !report_->close()) reportFailed();
+        if (!brokenPipe_ && !outputFailed_ && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+            outputFailed(errno);
+        if (std::fclose(stdout) != 0 && !brokenPipe_ && !outputFailed_) outputFailed(errno);
+        if ((reportFailed_ || outputFailed_) && status == 0) status = 1;
+        return status;
     }
 
   private:
@@ -121,7 +140,8 @@ class CommandLineRun : public BatchListener {
         char drain[16];
         while (read(gSignalPipe[0], drain, sizeof drain) > 0) {
         }
-        if (gSignals.load() >= 2 && !endedBySignal_) {
+        // A closed standard output counts as the first request to stop.
+        if (gSignals.load() + (brokenPipe_ ? 1 : 0) >= 2 && !endedBySignal_) {
             endedBySignal_ = gLastSignal.load();
             batch_.endAtOnce();
         } else if (!batch_.stopped()) {
@@ -147,7 +167,33 @@ class CommandLineRun : public BatchListener {
         batch_.answerMessage(index);
     }
     void fileWritten(int, const std::string& written) override {
-        display_.printPath(written, cli_.nullSeparated ? '\0' : '\n');
+        if (brokenPipe_ || outputFailed_) return;
+        const int error = display_.printPath(written, cli_.nullSeparated ? '\0' : '\n');
+        if (error == EPIPE) {
+            brokenPipe();
+        } else if (error != 0) {
+            outputFailed(error);
+        }
+    }
+    // The reader of standard output has gone (`| head`): no more paths, and the run stops
+    // as after a first Ctrl-C, so the files in progress end cleanly and the report is whole.
+    void brokenPipe() {
+        brokenPipe_ = true;
+        if (batch_.stopped()) return;
+        batch_.stop();
+        display_.message(
+            "vexo-pdf2html: standard output was closed; stopping after the files in progress.");
+    }
+    void outputFailed(int error) {
+        outputFailed_ = true;
+        display_.message(std::string("vexo-pdf2html: cannot write the paths to standard output: ") +
+                         std::strerror(error != 0 ? error : EIO));
+    }
+    void reportFailed() {
+        if (reportFailed_) return;
+        reportFailed_ = true;
+        display_.message("vexo-pdf2html: cannot write the report '" + *cli_.reportPath +
+                         "': " + report_->failure());
     }
     void captionSet(int, const std::string&) override {}
     void openFolder(int, const std::string& folder) override {
@@ -162,7 +208,7 @@ class CommandLineRun : public BatchListener {
         if (!report_) return;
         std::vector<std::string> messages = end.messages;
         messages.insert(messages.end(), notes.begin(), notes.end());
-        report_->add(end, messages);
+        if (!report_->add(end, messages)) reportFailed();
     }
 
     const std::string& path(int index) const { return batch_.sourcePath(index); }
@@ -175,6 +221,9 @@ class CommandLineRun : public BatchListener {
     int converted_ = 0;
     int notStarted_ = 0;
     int endedBySignal_ = 0;
+    bool brokenPipe_ = false;
+    bool outputFailed_ = false;
+    bool reportFailed_ = false;
 };
 
 }  // namespace

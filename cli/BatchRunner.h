@@ -16,8 +16,10 @@ namespace vexo {
 class JsonReport;
 
 // childEntry is this program's child side, run by children forked without exec. Returns the
-// program's exit status: 0 every file converted, 1 some file not, 128 + the signal's number
-// when a second signal ended the run at once.
+// program's exit status: 0 every file converted, 1 some file not or the paths or the report
+// could not be written, 128 + the signal's number when a second signal ended the run at
+// once, 141 when standard output was closed by its reader. Closes the report and standard
+// output.
 int RunBatch(const CliOptions& cli, const ConversionOptions& options, const ProgramFolders& folders,
              std::vector<std::string> files, JsonReport* report,
              std::function<int(int socket)> childEntry);

@@ -8,6 +8,7 @@
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/OptionValues.h"
+#include "process/ChildMemoryLimit.h"
 
 namespace vexo {
 
@@ -150,13 +151,23 @@ const std::vector<OptionSpec>& Options() {
          "give up on a file that shows no progress for this long (default 300; 0 waits "
          "forever)",
          SetNumber(&CliOptions::timeoutSeconds, 0, 86400)},
+        {"memory-limit", 0, "MB",
+         "the memory the conversion of one file may take, in megabytes; a file that needs "
+         "more is skipped (default: the machine's memory shared among the files converted "
+         "at once, at most " +
+             std::to_string(kDefaultMemoryLimitCapMb) + "; 0: no limit)",
+         [](const std::string& v, CliOptions& o, std::string&) {
+             return bool(o.memoryLimitMb = ParseInt(v, 0, kMostMemoryLimitMb));
+         }},
         {"files-from", 0, "FILE",
          "also convert the files named in FILE, one a line (NUL-separated with -0); - reads "
-         "standard input",
+         "standard input. A list with an entry longer than a path may be, or a NUL byte in a "
+         "list of lines, is refused before anything is converted",
          SetText(&CliOptions::filesFrom)},
         {"report", 0, "FILE",
          "write one JSON object a line to FILE for each source file as it ends: path, "
-         "outcome, message, job_folder, files, pages, seconds",
+         "outcome, message, job_folder, files, pages, seconds. FILE may be a regular file, a "
+         "pipe or a terminal, never one of the files to convert",
          SetText(&CliOptions::reportPath)},
         {"null", '0', nullptr,
          "end each path written to standard output with NUL instead of a line break",
@@ -306,8 +317,10 @@ std::string UsageText() {
     usage +=
         "\nThe paths of the files written go to standard output; progress and messages to\n"
         "standard error. Ctrl-C, SIGTERM or SIGHUP stops after the files in progress; a\n"
-        "second one ends at once. Exit status: 0 every file converted, 1 some file not,\n"
-        "2 usage error, 128 + the signal's number when a second signal ended the run.\n";
+        "second one ends at once. A reader that closes standard output stops the run as\n"
+        "Ctrl-C does. Exit status: 0 every file converted, 1 some file not (or the paths\n"
+        "or the report could not be written), 2 usage error, 128 + the signal's number\n"
+        "when a second signal ended the run, 141 when standard output was closed.\n";
     return usage;
 }
 

@@ -29,6 +29,7 @@ struct CliOptions {
     int jobs = 1;
     int threads = 0;           // per file; 0: the cores shared out among the files at once
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
+    std::optional<int> memoryLimitMb;  // each child's memory; 0 no limit; unset: the default
     bool quiet = false;
     bool nullSeparated = false;  // paths end with NUL, on stdout and in --files-from
     bool help = false;

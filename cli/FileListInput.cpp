@@ -4,9 +4,85 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace vexo {
+
+namespace {
+
+// The longest path the system takes, without its ending NUL.
+constexpr std::size_t kLongestEntry = PATH_MAX - 1;
+// Empty entries one after the other beyond this are no list: /dev/zero read with -0.
+constexpr long kMostEmptyEntriesInARow = PATH_MAX;
+
+// Splits the bytes as they arrive into entries, numbered from 1 (empty ones too).
+class ListSplitter {
+  public:
+    ListSplitter(bool nulSeparated, std::vector<std::string>& paths)
+        : separator_(nulSeparated ? '\0' : '\n'), paths_(paths) {}
+
+    // False when the bytes show that this is no list, with the reason in *error.
+    bool add(const char* bytes, std::size_t size, std::string* error) {
+        for (std::size_t at = 0; at < size;) {
+            const void* found = std::memchr(bytes + at, separator_, size - at);
+            const std::size_t end =
+                found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
+            if (!take(bytes + at, end - at, error)) return false;
+            if (!found) break;
+            if (!endEntry(error)) return false;
+            at = end + 1;
+        }
+        return true;
+    }
+
+    bool finish(std::string* error) { return entry_.empty() || endEntry(error); }
+
+  private:
+    bool take(const char* bytes, std::size_t size, std::string* error) {
+        if (!nulSeparated() && std::memchr(bytes, '\0', size)) {
+            *error = name() + " holds a NUL byte; a NUL-separated list needs -0";
+            return false;
+        }
+        if (entry_.size() + size > kLongestEntry) {
+            *error = name() + " is longer than a path may be (" + std::to_string(kLongestEntry) +
+                     " bytes)";
+            return false;
+        }
+        entry_.append(bytes, size);
+        return true;
+    }
+
+    bool endEntry(std::string* error) {
+        if (entry_.empty()) {
+            if (++emptyInARow_ > kMostEmptyEntriesInARow) {
+                *error = std::string(nulSeparated() ? "entries " : "lines ") +
+                         std::to_string(number_ - emptyInARow_ + 1) + " to " +
+                         std::to_string(number_) + " are all empty; this is no list of paths";
+                return false;
+            }
+        } else {
+            emptyInARow_ = 0;
+            paths_.push_back(std::move(entry_));
+            entry_.clear();
+        }
+        ++number_;
+        return true;
+    }
+
+    bool nulSeparated() const { return separator_ == '\0'; }
+    std::string name() const {
+        return (nulSeparated() ? "entry " : "line ") + std::to_string(number_);
+    }
+
+    const char separator_;
+    std::vector<std::string>& paths_;
+    std::string entry_;
+    long number_ = 1;
+    long emptyInARow_ = 0;
+};
+
+}  // namespace
 
 std::optional<std::vector<std::string>> ReadFileList(const std::string& source, bool nulSeparated,
                                                      std::string* error) {
@@ -16,33 +92,24 @@ std::optional<std::vector<std::string>> ReadFileList(const std::string& source, 
         *error = std::strerror(errno);
         return std::nullopt;
     }
-    std::string bytes;
+    std::vector<std::string> paths;
+    ListSplitter splitter(nulSeparated, paths);
+    bool isList = true;
     char buffer[65536];
     ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+    while (isList && (n = read(fd, buffer, sizeof buffer)) != 0) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        isList = splitter.add(buffer, static_cast<std::size_t>(n), error);
     }
     const int readError = n < 0 ? errno : 0;
     if (!standardInput) close(fd);
+    if (!isList) return std::nullopt;
     if (readError) {
         *error = std::strerror(readError);
         return std::nullopt;
     }
-    return SplitFileList(bytes, nulSeparated);
-}
-
-std::vector<std::string> SplitFileList(const std::string& bytes, bool nulSeparated) {
-    const char separator = nulSeparated ? '\0' : '\n';
-    std::vector<std::string> paths;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find(separator, start);
-        if (end == std::string::npos) end = bytes.size();
-        if (end > start) paths.push_back(bytes.substr(start, end - start));
-        start = end + 1;
-    }
+    if (!splitter.finish(error)) return std::nullopt;
     return paths;
 }
 

@@ -1,5 +1,11 @@
 #include "cli/JsonReport.h"
 
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -16,6 +22,7 @@ const char* OutcomeName(FileEndKind kind) {
             return "skipped";
         case FileEndKind::Failed:
         case FileEndKind::Crashed:
+        case FileEndKind::OutOfMemory:
         case FileEndKind::TimedOut:
         case FileEndKind::EndedAtOnce:
             return "failed";
@@ -25,16 +32,92 @@ const char* OutcomeName(FileEndKind kind) {
     return "failed";
 }
 
-std::unique_ptr<JsonReport> JsonReport::Create(const std::string& path, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "we");
-    if (!file) {
-        *error = std::strerror(errno);
-        return nullptr;
-    }
-    return std::make_unique<JsonReport>(file);
+namespace {
+
+// A terminal: the consoles and serial lines (4), the controlling terminal and the console
+// (5), and the pseudo-terminals (136 to 143).
+bool IsTerminalDevice(dev_t device) {
+    const unsigned kind = major(device);
+    return kind == 4 || kind == 5 || (kind >= 136 && kind <= 143);
 }
 
-JsonReport::~JsonReport() { std::fclose(file_); }
+// Why the report cannot be what is at the path; empty when it can.
+std::string RefusalOf(const struct stat& info) {
+    if (S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)) return {};
+    if (S_ISCHR(info.st_mode) && IsTerminalDevice(info.st_rdev)) return {};
+    return S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
+}
+
+}  // namespace
+
+JsonReport::Opening JsonReport::Open(const std::string& path,
+                                     const std::vector<std::string>& protectedFiles) {
+    Opening opening;
+    struct stat info {};
+    const bool existed = stat(path.c_str(), &info) == 0;
+    if (existed) opening.error = RefusalOf(info);
+    if (!opening.error.empty()) {
+        opening.refused = true;
+        return opening;
+    }
+    // Not truncated yet: the file may turn out to be one that must be kept.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        opening.error = std::strerror(errno);
+        return opening;
+    }
+    if (fstat(fd, &info) != 0) {
+        opening.error = std::strerror(errno);
+        ::close(fd);
+        return opening;
+    }
+    opening.error = RefusalOf(info);
+    if (opening.error.empty() && S_ISREG(info.st_mode)) {
+        for (const std::string& file : protectedFiles) {
+            struct stat other {};
+            if (stat(file.c_str(), &other) == 0 && other.st_dev == info.st_dev &&
+                other.st_ino == info.st_ino) {
+                opening.error = "is the same file as '" + file + "', which it would overwrite";
+                break;
+            }
+        }
+    }
+    if (!opening.error.empty()) {
+        opening.refused = true;
+        if (!existed) unlink(path.c_str());
+        ::close(fd);
+        return opening;
+    }
+    if (S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        opening.error = std::strerror(errno);
+        ::close(fd);
+        return opening;
+    }
+    std::FILE* file = fdopen(fd, "w");
+    if (!file) {
+        opening.error = std::strerror(errno);
+        ::close(fd);
+        return opening;
+    }
+    opening.report = std::make_unique<JsonReport>(file);
+    return opening;
+}
+
+JsonReport::~JsonReport() { close(); }
+
+bool JsonReport::close() {
+    if (file_) {
+        errno = 0;
+        if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno);
+        if (std::fclose(file_) != 0) fail(errno);
+        file_ = nullptr;
+    }
+    return failure_.empty();
+}
+
+void JsonReport::fail(int error) {
+    if (failure_.empty()) failure_ = std::strerror(error != 0 ? error : EIO);
+}
 
 std::string JsonReport::Line(const FileEnd& end, const std::vector<std::string>& messages) {
     using Json = nlohmann::ordered_json;
@@ -56,10 +139,18 @@ std::string JsonReport::Line(const FileEnd& end, const std::vector<std::string>&
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void JsonReport::add(const FileEnd& end, const std::vector<std::string>& messages) {
+bool JsonReport::add(const FileEnd& end, const std::vector<std::string>& messages) {
+    if (!file_) return false;
     const std::string line = Line(end, messages) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+        fail(errno);
+        // Dropped, so that closing does not write half a line after a later whole one.
+        __fpurge(file_);
+        std::clearerr(file_);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vexo

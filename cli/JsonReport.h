@@ -13,22 +13,42 @@ namespace vexo {
 
 class JsonReport {
   public:
-    // Null when the file cannot be created, with the reason in *error.
-    static std::unique_ptr<JsonReport> Create(const std::string& path, std::string* error);
+    struct Opening;
+    // Opens the report for writing, before any file is converted. Refused (nothing written,
+    // the program's usage status) when the path is a folder, a device other than a
+    // terminal, or the same file as one of the given files (a source, the file list), however
+    // its name is written: the report would overwrite it.
+    static Opening Open(const std::string& path, const std::vector<std::string>& protectedFiles);
     explicit JsonReport(std::FILE* file) : file_(file) {}  // takes the file over
     ~JsonReport();
     JsonReport(const JsonReport&) = delete;
     JsonReport& operator=(const JsonReport&) = delete;
 
     // One line: path, outcome, message (the lines the user was shown, or null), job_folder,
-    // files, pages and seconds.
-    void add(const FileEnd& end, const std::vector<std::string>& messages);
+    // files, pages and seconds. False when it could not be written (the first failure is
+    // kept in failure()).
+    bool add(const FileEnd& end, const std::vector<std::string>& messages);
+
+    // Flushes and closes the file; false when this or an earlier write failed.
+    bool close();
+
+    // Why a write failed; empty when none did.
+    const std::string& failure() const { return failure_; }
 
     // The report's object for a file, as one line without its line break.
     static std::string Line(const FileEnd& end, const std::vector<std::string>& messages);
 
   private:
+    void fail(int error);
+
     std::FILE* file_;
+    std::string failure_;
+};
+
+struct JsonReport::Opening {
+    std::unique_ptr<JsonReport> report;  // null when not opened
+    std::string error;                   // why not, as the end of a sentence
+    bool refused = false;                // refused rather than failed to open
 };
 
 // "converted", "failed", "skipped" or "not-started".

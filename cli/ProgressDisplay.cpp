@@ -1,8 +1,10 @@
 #include "cli/ProgressDisplay.h"
 
+#include <stdio_ext.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace vexo {
@@ -67,12 +69,16 @@ void ProgressDisplay::message(const std::string& line) {
     if (!liveText_.empty() && terminal_ && !quiet_) drawLiveLine(liveText_);
 }
 
-void ProgressDisplay::printPath(const std::string& path, char terminator) {
+int ProgressDisplay::printPath(const std::string& path, char terminator) {
     if (outputTerminal_) clearLiveLine();
-    std::fwrite(path.data(), 1, path.size(), stdout);
-    std::fputc(terminator, stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const bool written = std::fwrite(path.data(), 1, path.size(), stdout) == path.size() &&
+                         std::fputc(terminator, stdout) != EOF && std::fflush(stdout) == 0;
+    const int error = written ? 0 : (errno != 0 ? errno : EIO);
+    // What could not be written is dropped, so that closing the stream does not try again.
+    if (!written) __fpurge(stdout);
     if (outputTerminal_ && !liveText_.empty() && terminal_ && !quiet_) drawLiveLine(liveText_);
+    return error;
 }
 
 void ProgressDisplay::close() {

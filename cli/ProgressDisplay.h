@@ -20,8 +20,9 @@ class ProgressDisplay {
     void pageProgress(int number, const std::string& path, const char* stage, int done, int total);
     // A line the user must see, even when quiet.
     void message(const std::string& line);
-    // A path for standard output, ended by the terminator.
-    void printPath(const std::string& path, char terminator);
+    // A path for standard output, ended by the terminator, flushed at once. 0 when written,
+    // else the error number (EPIPE: the reader has gone).
+    int printPath(const std::string& path, char terminator);
     // Clears the live line before the program ends.
     void close();
 

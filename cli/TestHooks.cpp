@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "jobs/worker/SourcePath.h"
 #include "platform/ConversionHost.h"
@@ -41,6 +43,18 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
         std::fputs("<html>page 1, cut", unfinished.stream());
         std::fflush(unfinished.stream());
         for (;;) pause();
+    }
+    if (SwitchedOn("VEXO_PDF2HTML_TEST_GREEDY_ON", job.sourcePath)) {
+        mkdir(jobFolder.c_str(), 0777);
+        ReplacingFile unfinished(prefix + "-1.html");
+        std::fputs("<html>page 1, cut", unfinished.stream());
+        std::fflush(unfinished.stream());
+        // Steps of 8 MB, each written to, as a decoder of a huge image takes them; at most
+        // 2 GB, should no limit stop it.
+        constexpr std::size_t kStep = 8 << 20;
+        std::vector<std::unique_ptr<char[]>> taken;
+        for (std::size_t total = 0; total < (std::size_t{2} << 30); total += kStep)
+            taken.push_back(std::make_unique<char[]>(kStep));
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {
         constexpr int kSteps = 10;

@@ -1,4 +1,5 @@
 // vexo-pdf2html: converts PDF files into HTML pages from the command line.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,12 +42,15 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty())
         return Fail(2, parsed.error + "\nTry 'vexo-pdf2html --help' for more information.");
     const CliOptions& cli = parsed.options;
-    if (cli.help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (cli.version) {
-        std::printf("vexo-pdf2html %s\n", VEXO_VERSION);
+    if (cli.help || cli.version) {
+        if (cli.help)
+            std::fputs(UsageText().c_str(), stdout);
+        else
+            std::printf("vexo-pdf2html %s\n", VEXO_VERSION);
+        errno = 0;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0)
+            return Fail(1, std::string("cannot write to standard output: ") +
+                               std::strerror(errno != 0 ? errno : EIO));
         return 0;
     }
 
@@ -56,6 +60,20 @@ int main(int argc, char** argv) {
         const auto listed = ReadFileList(*cli.filesFrom, cli.nullSeparated, &error);
         if (!listed) return Fail(2, "cannot read the file list '" + *cli.filesFrom + "': " + error);
         files.insert(files.end(), listed->begin(), listed->end());
+    }
+
+    std::unique_ptr<JsonReport> report;
+    if (cli.reportPath) {
+        // Never over a file the run reads: a source, or the list just read.
+        std::vector<std::string> keep = files;
+        if (cli.filesFrom && *cli.filesFrom != "-") keep.push_back(*cli.filesFrom);
+        JsonReport::Opening opening = JsonReport::Open(*cli.reportPath, keep);
+        if (opening.refused)
+            return Fail(2, "the report '" + *cli.reportPath + "' " + opening.error +
+                               "; nothing was converted.");
+        if (!opening.report)
+            return Fail(1, "cannot write the report '" + *cli.reportPath + "': " + opening.error);
+        report = std::move(opening.report);
     }
 
     const ProgramStart start = StartProgram(!cli.noSettings);
@@ -68,12 +86,6 @@ int main(int argc, char** argv) {
         if (error)
             return Fail(
                 1, "cannot create the output folder '" + *cli.outputDir + "': " + error.message());
-    }
-    std::unique_ptr<JsonReport> report;
-    if (cli.reportPath) {
-        std::string error;
-        report = JsonReport::Create(*cli.reportPath, &error);
-        if (!report) return Fail(1, "cannot write the report '" + *cli.reportPath + "': " + error);
     }
     return RunBatch(cli, options, start.folders, std::move(files), report.get(),
                     [hook](int socket) { return ServeParent(socket, hook); });

@@ -6,19 +6,32 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace vexo {
 
 namespace {
 
-// A name beside the target that no other writer in this or another process picks.
+// A name beside the target that no other writer in this or another process picks. A final
+// name too long to take the suffix is cut first (never inside a UTF-8 character), so that
+// the temporary fits wherever the final name does.
 std::string temporaryNameFor(const std::string& path, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld-%u-%u.tmp", static_cast<long>(getpid()),
                   counter.fetch_add(1, std::memory_order_relaxed), attempt);
-    return path + suffix;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t room = NAME_MAX - std::strlen(suffix);
+    std::size_t nameEnd = path.size();
+    if (nameEnd - nameStart > room) {
+        nameEnd = nameStart + room;
+        while (nameEnd > nameStart + 1 &&
+               (static_cast<unsigned char>(path[nameEnd]) & 0xC0) == 0x80)
+            --nameEnd;
+    }
+    return path.substr(0, nameEnd) + suffix;
 }
 
 }  // namespace

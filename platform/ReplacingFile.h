@@ -1,8 +1,9 @@
 // Writes a file under a temporary name beside its final place and renames it into place
 // only when everything was written, so readers never see a partial or empty file, a failed
 // write leaves the earlier file as it was, and a symbolic link at the final place is
-// replaced, never followed. The temporary name is "<final name>.<pid>-<n>-<n>.tmp"; until it
-// is renamed it is in the register of unfinished files (platform/UnfinishedFiles.h).
+// replaced, never followed. The temporary name is "<final name>.<pid>-<n>-<n>.tmp", the final
+// name cut short when the whole would be longer than a file name may be; until it is
+// renamed it is in the register of unfinished files (platform/UnfinishedFiles.h).
 #pragma once
 
 #include <cstdio>

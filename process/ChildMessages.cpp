@@ -28,8 +28,8 @@ constexpr int ConversionOptions::*kNumericOptions[] = {
     &ConversionOptions::pageZoom,         &ConversionOptions::textEncoding,
 };
 constexpr std::size_t kJobTextFields = 6;  // path, single, begin, end, command line, savePath
-// After the numeric options: the file's thread count.
-constexpr std::size_t kJobTrailingFields = 1;
+// After the numeric options: the file's thread count and the child's memory limit.
+constexpr std::size_t kJobTrailingFields = 2;
 
 std::optional<ConversionStage> StageFromNumber(int number) {
     switch (static_cast<ConversionStage>(number)) {
@@ -48,6 +48,7 @@ std::string EncodeJob(const ChildJob& job) {
                                        job.endPage,    Flag(job.commandLine), job.options.savePath};
     for (auto member : kNumericOptions) fields.push_back(std::to_string(job.options.*member));
     fields.push_back(std::to_string(job.threads));
+    fields.push_back(std::to_string(job.memoryLimitMb));
     return EncodeRecord(ChildRecord::Job, fields);
 }
 
@@ -66,9 +67,11 @@ std::optional<ChildJob> DecodeJob(const ProtocolRecord& record) {
         if (!value) return std::nullopt;
         job.options.*member = *value;
     }
-    const auto threads = ParseInt(f[next], 0, 256);
-    if (!threads) return std::nullopt;
+    const auto threads = ParseInt(f[next++], 0, 256);
+    const auto memoryLimit = ParseInt(f[next], 0, kMostMemoryLimitMb);
+    if (!threads || !memoryLimit) return std::nullopt;
     job.threads = *threads;
+    job.memoryLimitMb = *memoryLimit;
     return job;
 }
 

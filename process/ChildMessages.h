@@ -8,6 +8,7 @@
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/worker/ConversionWorker.h"
 #include "platform/ConversionHost.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildProtocol.h"
 
 namespace vexo {
@@ -23,7 +24,8 @@ struct ChildJob {
     // not fit the file is reported by the parent in its own words instead of the worker's.
     bool commandLine = false;
     ConversionOptions options;
-    int threads = 0;  // threads for the file; 0: all cores
+    int threads = 0;        // threads for the file; 0: all cores
+    int memoryLimitMb = 0;  // megabytes beyond what the child holds as it starts; 0: no limit
 };
 
 std::string EncodeJob(const ChildJob& job);

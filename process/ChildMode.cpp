@@ -18,6 +18,7 @@
 #include "platform/ConversionHost.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildSignals.h"
 
 namespace vexo {
@@ -160,12 +161,16 @@ bool FolderExists(const std::string& folder) {
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Converts one job, telling the parent everything on the way, and its outcome last; false
-// when the worker converted nothing and there is no outcome to tell.
-bool ConvertJob(ParentLink& parent, const ChildJob& job, const ProgramFolders& folders,
-                const BeforeConversionHook& hook) {
-    // A file starts from the settings a fresh process has, whatever the last one chose.
+// Converts one job, telling the parent everything on the way, and its outcome last. Returns
+// none when the child can take the next job, else the status it ends with: 1 when the
+// worker converted nothing and there is no outcome to tell, kMemoryLimitExitStatus when the
+// worker went on without memory the limit refused (what it wrote is not whole).
+std::optional<int> ConvertJob(ParentLink& parent, const ChildJob& job,
+                              const ProgramFolders& folders, const BeforeConversionHook& hook) {
+    // A file starts from the settings a fresh process has, whatever the last one chose, and
+    // may take as much memory as the limit allows beyond what the child holds now.
     htmlDeviceSettings() = HtmlDeviceSettings{};
+    LimitChildMemory(job.memoryLimitMb);
     const std::string jobFolder = JobFolderFor(SplitSourcePath(job.sourcePath), job.options,
                                                DocumentsFolder(folders.programFolder));
     SetChildJobFolder(jobFolder, !FolderExists(jobFolder));
@@ -183,13 +188,14 @@ bool ConvertJob(ParentLink& parent, const ChildJob& job, const ProgramFolders& f
         jobs.CollectCheckedJobs();
         report = ConvertCheckedJobs(context);
     }
-    if (report.files.empty()) return false;
+    if (report.files.empty()) return 1;
     const FileReport& file = report.files.front();
     host.endHeldMessage(job.commandLine && file.outcome == FileOutcome::RunEnded);
+    if (ChildMemoryWasRefused()) return kMemoryLimitExitStatus;
     // The file is through: a signal from now on has nothing of it to remove.
     ClearChildJobFolder();
     host.sendLine(EncodeOutcome({file.outcome, file.pageCount, file.pages}));
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -203,7 +209,8 @@ int ServeParent(int socket, const BeforeConversionHook& hook) {
     while (const std::optional<ProtocolRecord> record = parent.receiveOrEnd()) {
         const std::optional<ChildJob> job = DecodeJob(*record);
         if (!job) return 2;
-        if (!ConvertJob(parent, *job, folders, hook)) return 1;
+        if (const std::optional<int> status = ConvertJob(parent, *job, folders, hook))
+            return *status;
     }
     return 0;
 }

@@ -19,11 +19,7 @@ std::atomic<bool> gJobFolderSet{false};
 std::atomic<bool> gRemoveEmptyFolder{false};
 
 void OnEndSignal(int signalNumber) {
-    RemoveUnfinishedTemporaryFiles();
-    if (gJobFolderSet.load()) {
-        RemoveTemporariesOf(gJobFolder, getpid());
-        if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);
-    }
+    RemoveUnfinishedChildFiles();
     // End with the signal itself: it is blocked while the handler runs, so it is delivered
     // (with its default action) as soon as the handler returns.
     signal(signalNumber, SIG_DFL);
@@ -41,6 +37,14 @@ void HandleUnlessIgnored(int signalNumber) {
 }
 
 }  // namespace
+
+void RemoveUnfinishedChildFiles() {
+    RemoveUnfinishedTemporaryFiles();
+    if (gJobFolderSet.load()) {
+        RemoveTemporariesOf(gJobFolder, getpid());
+        if (gRemoveEmptyFolder.load()) RemoveFolderIfEmpty(gJobFolder);
+    }
+}
 
 void InstallChildSignalHandlers() {
     signal(SIGINT, SIG_IGN);

@@ -17,4 +17,8 @@ void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild);
 // Between files: there is no job folder to clean up.
 void ClearChildJobFolder();
 
+// Removes the temporaries of unfinished writes, and the job folder when this child made it
+// and left it empty. Async-signal-safe: for a child that ends on its own terms mid-write.
+void RemoveUnfinishedChildFiles();
+
 }  // namespace vexo

@@ -1,6 +1,7 @@
 #include "process/ConversionBatch.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +10,7 @@
 
 #include "jobs/worker/SourcePath.h"
 #include "process/ChildLeftovers.h"
+#include "process/ChildMemoryLimit.h"
 #include "process/ChildProcessHandle.h"
 
 namespace vexo {
@@ -42,6 +44,8 @@ FileEndKind KindOf(FileOutcome outcome) {
     }
     return FileEndKind::Failed;
 }
+
+constexpr const char* kNotARegularFile = "Is not a regular file";
 
 // A child that ended its stream is normally gone a moment later; look again this soon.
 constexpr int kReapRetryMs = 10;
@@ -205,10 +209,15 @@ const std::string& ConversionBatch::folderKey(int index) {
 bool ConversionBatch::start(int index) {
     const std::string& path = files_[index];
     listener_.fileStarted(index, path);
+    // Only a regular file (a link is followed): a FIFO or a device would keep the child
+    // waiting until it is timed out, or for ever.
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        endBeforeStart(index, FileEndKind::CouldNotStart,
-                       std::strerror(S_ISDIR(info.st_mode) ? EISDIR : errno));
+    const bool found = stat(path.c_str(), &info) == 0;
+    if (!found || !S_ISREG(info.st_mode)) {
+        const std::string reason = !found                  ? std::strerror(errno)
+                                   : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
+                                                           : kNotARegularFile;
+        endBeforeStart(index, FileEndKind::CouldNotStart, reason);
         return false;
     }
     ChildJob job{path,
@@ -217,7 +226,8 @@ bool ConversionBatch::start(int index) {
                  settings_.endPage,
                  settings_.commandLine,
                  settings_.options,
-                 settings_.threadsPerFile};
+                 settings_.threadsPerFile,
+                 settings_.memoryLimitMb};
     auto file = std::make_unique<Running>();
     file->index = index;
     file->jobFolder =
@@ -348,6 +358,10 @@ void ConversionBatch::finish(Running& file, int waitStatus) {
         end.kind = FileEndKind::EndedAtOnce;
     } else if (file.timedOut) {
         end.kind = FileEndKind::TimedOut;
+    } else if (!file.outcomeKnown && WIFEXITED(waitStatus) &&
+               WEXITSTATUS(waitStatus) == kMemoryLimitExitStatus && settings_.memoryLimitMb > 0) {
+        end.kind = FileEndKind::OutOfMemory;
+        end.memoryLimitMb = settings_.memoryLimitMb;
     } else if (!file.outcomeKnown) {
         end.kind = FileEndKind::Crashed;
     }

@@ -36,6 +36,7 @@ struct BatchSettings {
     int parallel = 1;
     int threadsPerFile = 0;    // 0: all cores
     int timeoutSeconds = 300;  // a child silent this long is taken as hung; 0 waits forever
+    int memoryLimitMb = 0;     // megabytes each child may take (ChildMemoryLimit.h); 0: none
     // A child is replaced after this many files, or once it has held this much memory.
     int filesPerChild = ChildPoolSettings{}.filesPerChild;
     long childPeakResidentKb = ChildPoolSettings{}.peakResidentKb;

@@ -30,6 +30,10 @@ std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds) {
         case FileEndKind::Crashed:
             text = HowTheChildEnded(end.waitStatus) + "; the file was skipped.";
             break;
+        case FileEndKind::OutOfMemory:
+            text = "needed more than " + std::to_string(end.memoryLimitMb) +
+                   " MB of memory; the file was skipped.";
+            break;
         case FileEndKind::TimedOut:
             text = "no progress for " + std::to_string(timeoutSeconds) +
                    " seconds; the conversion of this file was stopped.";

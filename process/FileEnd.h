@@ -14,6 +14,7 @@ enum class FileEndKind {
     Failed,           // the worker could not write its folder or files
     PageRangeMisfit,  // the page range does not fit the document (the worker's run end)
     Crashed,          // the child ended without telling the outcome (a signal, an exit)
+    OutOfMemory,      // the child needed more memory than its limit allowed
     TimedOut,         // the child was silent too long and was killed
     EndedAtOnce,      // the child was killed because the whole run had to end at once
     CouldNotStart,    // the source is not a file, or the child process could not start
@@ -31,12 +32,13 @@ struct FileEnd {
     int waitStatus = 0;                 // of the child process, as waitpid gives it
     int childPid = 0;                   // the child that converted it; 0 when none started
     std::string reason;                 // why it could not start
+    int memoryLimitMb = 0;              // the child's memory limit; 0 when it had none
     bool incompleteResultKept = false;  // jobFolder keeps files of an unfinished conversion
     double seconds = 0;                 // from the child's start to its end
 };
 
 // The sentence that tells why a file was not converted, when the worker did not say it
-// (crash, timeout, ended at once, could not start), naming the folder that holds an
+// (crash, memory limit, timeout, ended at once, could not start), naming the folder that holds an
 // incomplete result; empty for the other kinds.
 std::string DescribeFileEnd(const FileEnd& end, int timeoutSeconds);
 

@@ -46,18 +46,27 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::stri
     return options;
 }
 
-bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders) {
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders,
+                           std::string* note) {
     // A file that could not be read is left as it is rather than replaced.
     std::string problem;
     ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
-    if (!problem.empty()) return false;
-    for (const NumericKey& key : kNumericKeys)
-        file.setValue(kSection, key.name, std::to_string(options.*key.field));
-    file.setValue(kSection, "SavePath", options.savePath);
-    // A linked settings file (as dotfile managers make) is replaced where the link points;
-    // the link stays.
-    return ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
-                               ReplacingFile::Durability::Synced);
+    if (problem.empty()) {
+        for (const NumericKey& key : kNumericKeys)
+            file.setValue(kSection, key.name, std::to_string(options.*key.field));
+        file.setValue(kSection, "SavePath", options.savePath);
+        // A linked settings file (as dotfile managers make) is replaced where the link
+        // points; the link stays.
+        OutputFailure failure;
+        if (ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
+                                ReplacingFile::Durability::Synced, &failure))
+            return true;
+        problem = "cannot be written (" + failure.reason + ")";
+    }
+    if (note)
+        *note = "The options could not be saved: the settings file '" + folders.settingsPath +
+                "' " + problem + ".";
+    return false;
 }
 
 }  // namespace vexo

@@ -16,7 +16,9 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::stri
 
 // Writes every option into section "General" of settingsPath, keeping the file's other
 // lines; the file is replaced in one step, where a symbolic link points when it is one.
-// A file that cannot be used is left alone. False when it could not be written.
-bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders);
+// A file that cannot be used is left alone. False when it could not be written, with a
+// sentence for the user in note.
+bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders,
+                           std::string* note = nullptr);
 
 }  // namespace vexo

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "jobs/setup/ProgramFolders.h"
+#include "process/ChildMemoryLimit.h"
 #include "shell/app/Looks.h"
 
 namespace vexo {
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kLookKey = "ApplicationLook";
 constexpr const char* kRecentGroup = "Recent File List";
 constexpr const char* kGeometryKey = "Window/Geometry";
+constexpr const char* kMemoryLimitKey = "Conversion/MemoryLimitMB";
 
 // Where the settings of the organisation's applications sit: the folder that holds
 // "VexoPDF/Vexo PDF to Html/" (the data folder) gets "Vexo PDF to Html.conf" beside it.
@@ -70,6 +72,14 @@ void AppSettings::removeRecentFile(const QString& path) {
     QStringList paths = recentFiles();
     paths.removeAll(path);
     writeRecentFiles(paths);
+}
+
+int AppSettings::memoryLimitMb() const {
+    // A window run converts one file at a time.
+    const int automatic = DefaultMemoryLimitMb(1);
+    bool ok = false;
+    const int value = settings_->value(kMemoryLimitKey).toInt(&ok);
+    return ok && value >= 0 && value <= kMostMemoryLimitMb ? value : automatic;
 }
 
 QByteArray AppSettings::windowGeometry() const {

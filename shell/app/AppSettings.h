@@ -1,6 +1,7 @@
 // The program's own settings beside the options file: the look, the recent-file list, the
-// window's geometry and the help endpoints, kept with QSettings under organisation
-// "VexoPDF" and application "Vexo PDF to Html" (~/.config/VexoPDF/Vexo PDF to Html.conf).
+// window's geometry, the help endpoints and the converting children's memory limit, kept with
+// QSettings under organisation "VexoPDF" and application "Vexo PDF to Html" (~/.config/VexoPDF/Vexo
+// PDF to Html.conf).
 #pragma once
 
 #include <QByteArray>
@@ -39,6 +40,10 @@ class AppSettings {
     // Puts a path at the top, dropping an older entry of it and any past the tenth.
     void addRecentFile(const QString& path);
     void removeRecentFile(const QString& path);
+
+    // "Conversion/MemoryLimitMB": the memory each converting child may take, in MB; 0 for
+    // no limit. Absent (or unusable): the machine's memory, at most 4 GB.
+    int memoryLimitMb() const;
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);

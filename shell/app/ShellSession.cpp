@@ -1,28 +1,52 @@
 #include "shell/app/ShellSession.h"
 
 #include <QWidget>
+#include <cstdio>
 
 #include "jobs/setup/CMapConfig.h"
 #include "jobs/setup/SettingsFile.h"
 #include "shell/app/AppSettings.h"
+#include "shell/app/NativeText.h"
+#include "shell/window/ShellDialogs.h"
 
 namespace vexo {
 
+namespace {
+
+void TellOnStandardError(const std::string& text) {
+    std::fprintf(stderr, "VexoRAR2Azuz: %s\n", text.c_str());
+}
+
+}  // namespace
+
 ShellSession::ShellSession()
-    : folders_(SetUpProgramFolders()), options_(LoadConversionOptions(folders_)) {
+    : folders_(SetUpProgramFolders()),
+      options_(LoadConversionOptions(folders_, &settingsProblem_)) {
     WriteCMapConfig(folders_);
     settings_ = std::make_unique<AppSettings>(folders_);
 }
 
 ShellSession::~ShellSession() = default;
 
-void ShellSession::saveAtExit(const QWidget* mainWindow) {
+void ShellSession::tellSettingsProblem(QWidget* window) {
+    if (settingsProblem_.empty() || problemTold_) return;
+    problemTold_ = true;
+    const std::string text =
+        settingsProblem_ + "\nOptions changed now will not be kept when the program ends.";
+    TellOnStandardError(text);
+    ShowMessage(window, WindowText(text), MessageIcon::Warning);
+}
+
+void ShellSession::saveAtExit(const QWidget* mainWindow, bool tellInMessageBox) {
     if (saved_) return;
     saved_ = true;
-    // Failures to write are not reported.
-    SaveConversionOptions(options_, folders_);
+    std::string note;
+    const bool optionsSaved = SaveConversionOptions(options_, folders_, &note);
     if (mainWindow) settings_->setWindowGeometry(mainWindow->saveGeometry());
     settings_->sync();
+    if (optionsSaved) return;
+    TellOnStandardError(note);
+    if (tellInMessageBox) ShowMessage(nullptr, WindowText(note), MessageIcon::Warning);
 }
 
 }  // namespace vexo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/ProgramFolders.h"
@@ -24,14 +25,26 @@ class ShellSession {
     ConversionOptions& options() { return options_; }
     AppSettings& settings() { return *settings_; }
 
+    // Why Settings.ini could not be used at start (the defaults apply), as a sentence;
+    // empty when it could.
+    const std::string& settingsProblem() const { return settingsProblem_; }
+
+    // Tells the user, once, in a message box over the window and on standard error, that
+    // Settings.ini could not be used and that changed options will not be kept.
+    void tellSettingsProblem(QWidget* window);
+
     // Saves the options, then the settings with the window's geometry; only the first call
-    // does anything, however the program came to end.
-    void saveAtExit(const QWidget* mainWindow);
+    // does anything, however the program came to end. Options that could not be saved are
+    // told on standard error and, when the user ended the program (not the system), in a
+    // message box.
+    void saveAtExit(const QWidget* mainWindow, bool tellInMessageBox = false);
 
   private:
     ProgramFolders folders_;
+    std::string settingsProblem_;
     ConversionOptions options_;
     std::unique_ptr<AppSettings> settings_;
+    bool problemTold_ = false;
     bool saved_ = false;
 };
 

@@ -104,15 +104,18 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     // file of a run is converted by the converter program beside this one (in the same bin
     // folder when installed, where the data folder is elsewhere), in child mode.
     const std::string& programFolder = session.folders().programFolder;
-    const std::string converter = session.folders().executableFolder + "vexo-pdf2html";
-    auto* view = new CVexoRAR2AzuzView(
-        {session.options(), programFolder, {converter, DocumentsFolder(programFolder)}});
+    WindowRunSettings run{session.folders().executableFolder + "vexo-pdf2html",
+                          DocumentsFolder(programFolder)};
+    run.memoryLimitMb = session.settings().memoryLimitMb();
+    auto* view = new CVexoRAR2AzuzView({session.options(), programFolder, run});
     MainWindow window(
         {session.options(), session.settings(), QString::fromStdString(programFolder)}, view);
     QObject::connect(&instance, &SingleInstance::comeToFrontRequested, &window,
                      &MainWindow::comeToFront);
     // The desktop session ending, or a signal to end, closes the window as Exit does.
-    auto endLikeExit = [] {
+    bool endedBySystem = false;
+    auto endLikeExit = [&endedBySystem] {
+        endedBySystem = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     };
@@ -120,9 +123,13 @@ int RunDesktopProgram(int argc, char** argv, const StartUpHooks& hooks) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, endLikeExit);
     FirstPaintWatch watch(window, hooks.firstPainted);
     window.show();
+    // A settings file that cannot be used is told once the window is up.
+    if (!session.settingsProblem().empty())
+        QTimer::singleShot(0, &window, [&] { session.tellSettingsProblem(&window); });
 
     const int status = app.exec();
-    session.saveAtExit(&window);
+    // Nobody is asked to dismiss a box when the system ends the program.
+    session.saveAtExit(&window, !endedBySystem);
     return status;
 }
 

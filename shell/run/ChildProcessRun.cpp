@@ -52,6 +52,7 @@ void ChildProcessRun::start() {
     batch.options = options_;
     batch.documentsFolder = settings_.documentsFolder;
     batch.timeoutSeconds = settings_.timeoutSeconds;
+    batch.memoryLimitMb = settings_.memoryLimitMb;
     batch.commandLine = false;
     batch.parallel = 1;
     std::vector<std::string> files;
@@ -192,7 +193,7 @@ void ChildProcessRun::endIfDone() {
                                         FileEndKind::EndedAtOnce) == 0;
     if (!isSingleJob() && wentThroughAll && fileCount_ > 0) {
         const int failed = static_cast<int>(endings(FileEndKind::Failed, FileEndKind::Crashed,
-                                                    FileEndKind::TimedOut,
+                                                    FileEndKind::OutOfMemory, FileEndKind::TimedOut,
                                                     FileEndKind::CouldNotStart));
         if (fileCount_ >= 2 && failed > 0)
             host_.messageBox(FormatText(kFilesFailedSummary, failed, fileCount_));

@@ -1,6 +1,7 @@
 #include "shell/run/WindowConversionHost.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 #include "shell/app/NativeText.h"
@@ -30,7 +31,10 @@ void WindowConversionHost::pageProgress(ConversionStage stage, int done, int tot
 }
 
 void OpenFolderInFileBrowser(const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    // An absolute file URL: a folder named like an option ("--help") stays a folder.
+    const QString absolute =
+        QDir::isRelativePath(folder) ? QDir::currentPath() + QLatin1Char('/') + folder : folder;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
 }
 
 }  // namespace vexo

@@ -1,7 +1,7 @@
 // What a conversion run of the window needs besides the options: the converter program it
 // starts for each file (in its child mode), the documents folder for job folders when the
-// specific output folder is empty, and how long a child may stay silent before it counts as
-// hung.
+// specific output folder is empty, how long a child may stay silent before it counts as
+// hung, and how much memory a child may take.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ struct WindowRunSettings {
     std::string converterPath;
     std::string documentsFolder;
     int timeoutSeconds = 300;
+    int memoryLimitMb = 0;  // 0: no limit
 };
 
 }  // namespace vexo

@@ -1,5 +1,7 @@
 #include "shell/window/MainWindow.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@
 #include "jobs/setup/ConversionOptions.h"
 #include "shell/app/AboutDialog.h"
 #include "shell/app/AppSettings.h"
+#include "shell/app/NativeText.h"
 #include "shell/app/ProgramImages.h"
 #include "shell/ribbon/RibbonBar.h"
 #include "shell/window/CommandIds.h"
@@ -177,10 +180,17 @@ void MainWindow::openRecentFile(int index) {
     const QStringList recent = context_.settings.recentFiles();
     if (index < 0 || index >= recent.size()) return;
     const QString path = recent[index];
-    // An entry whose file has gone is dropped when it is used.
-    if (!QFileInfo::exists(path)) {
+    // An entry whose file has gone, or is no regular file now (a FIFO, a device, which the
+    // file list would never take), is refused and dropped when it is used, before the
+    // list's empty text changes.
+    struct stat info {};
+    if (::stat(NativeText(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         context_.settings.removeRecentFile(path);
         showRecentFiles();
+        ShowMessage(this,
+                    path + QStringLiteral("\nis missing or is not a regular file; it was "
+                                          "removed from the recent files."),
+                    MessageIcon::Warning);
         return;
     }
     view_->addFiles({path}, AddSource::RecentFile);
@@ -205,8 +215,11 @@ void MainWindow::openHelpEndpoint(int id) {
             target = endpoints.homepage;
             break;
     }
-    // Failures are ignored.
-    QDesktopServices::openUrl(QUrl(target));
+    // Failures are ignored. A stored endpoint without a scheme is a local path, handed over
+    // absolute, so that the desktop's opener never reads it as an option.
+    QUrl url(target);
+    if (url.isRelative()) url = QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    QDesktopServices::openUrl(url);
 }
 
 void MainWindow::comeToFront() {

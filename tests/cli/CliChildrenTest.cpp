@@ -56,6 +56,30 @@ TEST(CliChildren, AHangIsStoppedAfterTheTimeoutAndItsFolderRemoved) {
     EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
 }
 
+// The stand-in takes memory in 8 MB steps, as a decoder of a huge image would; the limit
+// ends that child alone, and the run goes on.
+TEST(CliChildren, AChildOverItsMemoryLimitIsSkipped) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("greedy.pdf"), 1));
+    ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
+    const CliResult r =
+        RunCli(dir, {.args = {"--memory-limit", "64", "--report", dir.file("report.jsonl"),
+                              dir.file("greedy.pdf"), dir.file("fine.pdf")},
+                     .program = Program::TestHooks,
+                     .environment = {"VEXO_PDF2HTML_TEST_GREEDY_ON=greedy.pdf"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, dir.file("greedy.pdf") +
+                                    ": needed more than 64 MB of memory; the file was skipped.\n"))
+        << r.err;
+    EXPECT_FALSE(fileExists(dir.file("greedy")));  // it made the folder and finished nothing
+    EXPECT_TRUE(fileExists(dir.file("fine/fine-1.html")));
+    EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
+    const std::string report = readFile(dir.file("report.jsonl"));
+    const auto first = nlohmann::json::parse(report.substr(0, report.find('\n')), nullptr, false);
+    ASSERT_FALSE(first.is_discarded()) << report;
+    EXPECT_EQ(first["outcome"], "failed");
+}
+
 TEST(CliChildren, ProgressKeepsASlowFileAlive) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("slow.pdf"), 1));

@@ -1,8 +1,11 @@
 // vexo-pdf2html run as a program: usage, options against the saved settings, bad inputs,
-// page ranges, and the files each child lists.
+// page ranges, the files each child lists, long names, and opening the result.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,6 +234,59 @@ TEST(CliConvert, EachChildListsTheFilesItWrote) {
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<std::string>{first, first, second, out + "doc001.png",
                                                 out + "doc001.png", out + "doc002.png"}));
+}
+
+// A FIFO would keep the child waiting for bytes until the timeout (for ever with 0): only
+// a regular file, a link followed, is a source.
+TEST(CliConvert, ASourceThatIsNoRegularFileIsSkippedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.pdf").c_str()), 0);
+    ASSERT_TRUE(WritePdf(dir.file("fine.pdf"), 1));
+    const CliResult r = RunCli(dir, {.args = {"--timeout", "0", dir.file("pipe.pdf"),
+                                              dir.file("zero.pdf"), dir.file("fine.pdf")}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, dir.file("pipe.pdf") + ": Is not a regular file\n")) << r.err;
+    EXPECT_TRUE(Contains(r.err, dir.file("zero.pdf") + ": Is not a regular file\n")) << r.err;
+    EXPECT_TRUE(fileExists(dir.file("fine/fine-1.html")));
+    EXPECT_FALSE(fileExists(dir.file("pipe")));
+}
+
+// A name near the system's limit converts whenever its final names fit: the temporaries
+// they are written under are cut to fit too.
+TEST(CliConvert, ALongSourceNameConvertsWheneverItsFinalNamesFit) {
+    TempDir dir;
+    const std::string title(241, 'n');  // a 245-byte file name; "<title>_ind.html" is 250
+    ASSERT_TRUE(WritePdf(dir.file(title + ".pdf"), 2));
+    const CliResult r =
+        RunCli(dir, {.args = {"--mode", "frame", "--format", "jpg", dir.file(title + ".pdf")}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        listFolder(dir.file(title)),
+        (std::vector<std::string>{title + "-1.html", title + "-2.html", title + ".html",
+                                  title + "001.jpg", title + "002.jpg", title + "_ind.html"}));
+    EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
+}
+
+// The desktop's opener takes an argument that begins with "-" for an option: a job folder
+// named "--help" reaches it as an absolute path.
+TEST(CliConvert, OpenHandsTheOpenerAnAbsolutePath) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("bin"));
+    const std::string opened = dir.file("opened.txt");
+    ASSERT_TRUE(writeFile(dir.file("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$*\" > '" + opened +
+                                                        ".part' && mv '" + opened + ".part' '" +
+                                                        opened + "'\n"));
+    ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
+    ASSERT_TRUE(WritePdf(dir.file("--help.pdf"), 1));
+    const char* path = std::getenv("PATH");
+    const CliResult r =
+        RunCli(dir, {.args = {"--open", "--", "--help.pdf"},
+                     .environment = {"PATH=" + dir.file("bin") + ":" + (path ? path : "")},
+                     .workingFolder = dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(WaitForFileEndingWith(dir.path(), "opened.txt"));
+    EXPECT_EQ(readFile(opened), dir.file("--help/"));
 }
 
 }  // namespace

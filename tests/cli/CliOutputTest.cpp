@@ -1,14 +1,19 @@
 // What vexo-pdf2html gives back: the paths on standard output (on a terminal never glued
 // to the progress line, NUL-separated with -0), the files named by --files-from, and the
-// JSON report.
+// JSON report; and what becomes of the run when they cannot be written or read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "CliRun.h"
 #include "ProcessInfo.h"
@@ -198,6 +203,184 @@ TEST(CliReport, OneJsonLinePerSourceFileAsItEnds) {
     EXPECT_EQ(missing["message"], "No such file or directory");
     EXPECT_TRUE(missing["job_folder"].is_null());
     EXPECT_TRUE(missing["seconds"].is_null());
+}
+
+// The report's lines as "path outcome", in order; a line that is no JSON fails the test.
+std::vector<std::string> ReportOutcomes(const std::string& report) {
+    std::vector<std::string> outcomes;
+    for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const auto line = nlohmann::json::parse(report.substr(start, end - start), nullptr, false);
+        EXPECT_FALSE(line.is_discarded()) << report;
+        if (line.is_discarded()) continue;
+        outcomes.push_back(line["path"].get<std::string>() + " " +
+                           line["outcome"].get<std::string>());
+    }
+    return outcomes;
+}
+
+// Whether the process holds the file open; polled until it does, for at most a minute.
+bool WaitUntilHeldOpen(pid_t pid, const std::string& path) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (int tries = 0; tries < 1200; ++tries) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+            std::error_code linkError;
+            if (std::filesystem::read_symlink(entry.path(), linkError) == path) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Scripts trust the status: paths or a report that could not be written are an error,
+// though the conversions themselves are kept.
+TEST(CliOutputs, AFailedWriteOfThePathsOrTheReportIsAnError) {
+    struct Case {
+        const char* name;
+        bool reportReaderGone;  // the report is a pipe whose reader leaves at once
+        bool stdoutOnFullDevice;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"report", true, false, "': Broken pipe\n"},
+        {"paths", false, true,
+         "vexo-pdf2html: cannot write the paths to standard output: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(WritePdf(dir.file("a.pdf"), 2));
+        ASSERT_TRUE(WritePdf(dir.file("b.pdf"), 1));
+        const std::string fifo = dir.file("report.fifo");
+        std::vector<std::string> args = {"-q", dir.file("a.pdf"), dir.file("b.pdf")};
+        if (c.reportReaderGone) {
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            args.insert(args.begin(), {"--report", fifo});
+        }
+        const CliResult r = RunCli(dir, {.args = args,
+                                         .during =
+                                             [&](pid_t pid) {
+                                                 if (!c.reportReaderGone) return;
+                                                 const int reader =
+                                                     ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+                                                 EXPECT_TRUE(WaitUntilHeldOpen(pid, fifo));
+                                                 ::close(reader);
+                                             },
+                                         .stdoutPath = c.stdoutOnFullDevice ? "/dev/full" : ""});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.told)) << r.err;
+        // Told once, however many writes failed.
+        EXPECT_EQ(r.err.find(c.told), r.err.rfind(c.told)) << r.err;
+        EXPECT_TRUE(fileExists(dir.file("a/a-2.html")));
+        EXPECT_TRUE(fileExists(dir.file("b/b-1.html")));
+    }
+    TempDir dir;
+    const CliResult help = RunCli(dir, {.args = {"--help"}, .stdoutPath = "/dev/full"});
+    EXPECT_EQ(help.status, 1);
+    EXPECT_TRUE(Contains(help.err, "cannot write to standard output: No space left on device"));
+}
+
+// `vexo-pdf2html … | head -1`: the reader going away stops the run as a first Ctrl-C does.
+// Here the reader is gone before the first path, so that the file in progress is surely the
+// first one.
+TEST(CliOutputs, AClosedStandardOutputStopsTheRunAsCtrlCDoes) {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(WritePdf(dir.file(std::string(name) + ".pdf"), 3));
+    const CliResult r =
+        RunCli(dir, {.args = {"--report", dir.file("report.jsonl"), dir.file("a.pdf"),
+                              dir.file("b.pdf"), dir.file("c.pdf")},
+                     .closedStdout = true});
+    EXPECT_EQ(r.status, 128 + SIGPIPE) << r.err;
+    EXPECT_TRUE(Contains(r.err,
+                         "standard output was closed; stopping after the files in "
+                         "progress.\n"))
+        << r.err;
+    // The file in progress ended cleanly and whole; the report accounts for every file.
+    EXPECT_EQ(listFolder(dir.file("a")),
+              (std::vector<std::string>{"a-1.html", "a-2.html", "a-3.html", "a001.png", "a002.png",
+                                        "a003.png"}));
+    EXPECT_FALSE(fileExists(dir.file("b")));
+    EXPECT_EQ(ReportOutcomes(readFile(dir.file("report.jsonl"))),
+              (std::vector<std::string>{dir.file("a.pdf") + " converted",
+                                        dir.file("b.pdf") + " not-started",
+                                        dir.file("c.pdf") + " not-started"}));
+    EXPECT_EQ(LeftOvers(dir.path()), std::vector<std::string>{});
+}
+
+// A report over a file the run reads would destroy it: refused, whatever name reaches that
+// file, and so are places that are no file; nothing is converted.
+TEST(CliReport, NeverOverwritesAFileTheRunReadsNorGoesWhereNoFileIs) {
+    struct Case {
+        const char* name;
+        std::string report;  // relative to the folder
+        bool fromList;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the source itself", "doc.pdf", false, "is the same file as '"},
+        {"the source by a link", "link.pdf", false, "is the same file as '"},
+        {"the source by a hard link", "hard.jsonl", false, "is the same file as '"},
+        {"the file list", "list.txt", true, "is the same file as '"},
+        {"a folder", "folder", false, "is a folder"},
+        {"a device", "/dev/full", false, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 1));
+        const std::string pdf = readFile(dir.file("doc.pdf"));
+        ASSERT_EQ(::symlink(dir.file("doc.pdf").c_str(), dir.file("link.pdf").c_str()), 0);
+        ASSERT_EQ(::link(dir.file("doc.pdf").c_str(), dir.file("hard.jsonl").c_str()), 0);
+        ASSERT_TRUE(writeFile(dir.file("list.txt"), dir.file("doc.pdf") + "\n"));
+        std::filesystem::create_directory(dir.file("folder"));
+        const std::string report = c.report[0] == '/' ? c.report : dir.file(c.report);
+        std::vector<std::string> args = {"--report", report};
+        if (c.fromList)
+            args.insert(args.end(), {"--files-from", dir.file("list.txt")});
+        else
+            args.push_back(dir.file("doc.pdf"));
+        const CliResult r = RunCli(dir, {.args = args});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(Contains(r.err, "vexo-pdf2html: the report '" + report + "' " + c.told))
+            << r.err;
+        EXPECT_EQ(readFile(dir.file("doc.pdf")), pdf);
+        EXPECT_EQ(readFile(dir.file("list.txt")), dir.file("doc.pdf") + "\n");
+        EXPECT_FALSE(fileExists(dir.file("doc")));
+    }
+}
+
+// What is no list of paths ends the run before anything is converted, at once and without
+// filling the memory: /dev/zero read either way, an entry longer than a path may be.
+TEST(CliLists, WhatIsNoListIsRefusedBeforeAnythingIsConverted) {
+    struct Case {
+        const char* name;
+        bool nulSeparated;
+        bool fromZero;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"/dev/zero, lines", false, true, "line 1 holds a NUL byte"},
+        {"/dev/zero, NUL-separated", true, true, "entries 1 to 4097 are all empty"},
+        {"an over-long line", false, false, "line 2 is longer than a path may be (4095 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 1));
+        ASSERT_TRUE(writeFile(dir.file("list.txt"),
+                              dir.file("doc.pdf") + "\n" + std::string(5000, 'a') + "\n"));
+        const std::string list = c.fromZero ? "/dev/zero" : dir.file("list.txt");
+        std::vector<std::string> args = {dir.file("doc.pdf"), "--files-from", list};
+        if (c.nulSeparated) args.push_back("-0");
+        const CliResult r = RunCli(dir, {.args = args});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(
+            Contains(r.err, "vexo-pdf2html: cannot read the file list '" + list + "': " + c.told))
+            << r.err;
+        EXPECT_FALSE(fileExists(dir.file("doc")));
+    }
 }
 
 }  // namespace

@@ -30,12 +30,21 @@ CliResult RunCli(const TempDir& dir, const CliRun& run) {
     for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const std::string config = dir.file("config");
+    int closedPipe[2] = {-1, -1};
+    if (run.closedStdout && pipe(closedPipe) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         for (const auto& entry : run.environment) putenv(const_cast<char*>(entry.c_str()));
+        if (!run.workingFolder.empty() && chdir(run.workingFolder.c_str()) != 0) _exit(127);
         dup2(open(inPath.c_str(), O_RDONLY), STDIN_FILENO);
-        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        if (run.closedStdout) {
+            close(closedPipe[0]);
+            dup2(closedPipe[1], STDOUT_FILENO);
+        } else {
+            const std::string& out = run.stdoutPath.empty() ? outPath : run.stdoutPath;
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        }
         dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
         if (run.fileSizeLimit > 0) {
             // A write past the limit then fails with EFBIG instead of ending the program.
@@ -46,6 +55,10 @@ CliResult RunCli(const TempDir& dir, const CliRun& run) {
         }
         execv(exe.c_str(), argv.data());
         _exit(127);
+    }
+    if (run.closedStdout) {
+        close(closedPipe[0]);
+        close(closedPipe[1]);
     }
     if (run.during) run.during(pid);
     int status = 0;

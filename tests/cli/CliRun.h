@@ -22,6 +22,11 @@ struct CliRun {
     std::function<void(pid_t)> during{};     // runs while the program runs
     // Above 0: every file it writes is capped at that many bytes, as a full disk would.
     long fileSizeLimit = 0;
+    std::string workingFolder{};  // empty: the test's own
+    // Standard output goes there instead of into the result ("/dev/full"); or, with
+    // closedStdout, into a pipe whose reader has already gone.
+    std::string stdoutPath{};
+    bool closedStdout = false;
 };
 
 struct CliResult {

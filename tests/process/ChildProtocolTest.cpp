@@ -33,6 +33,8 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     job.endPage = "";
     job.commandLine = true;
     job.options = {1, "/out\n/", 0, 85, 1, 3, 2, 7, 17};
+    job.threads = 5;
+    job.memoryLimitMb = 3000;
     const std::string line = EncodeJob(job);
     const auto decoded = DecodeJob(*DecodeRecord(line.substr(0, line.size() - 1)));
     ASSERT_TRUE(decoded);
@@ -51,6 +53,8 @@ TEST(ChildProtocol, TheJobCarriesEveryOption) {
     EXPECT_EQ(o.conversionMode, 2);
     EXPECT_EQ(o.pageZoom, 7);
     EXPECT_EQ(o.textEncoding, 17);
+    EXPECT_EQ(decoded->threads, 5);
+    EXPECT_EQ(decoded->memoryLimitMb, 3000);
 }
 
 TEST(ChildProtocol, MalformedNumbersAreRefused) {

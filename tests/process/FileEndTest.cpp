@@ -23,6 +23,9 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhereAnIncompleteResultIs) {
          "'/out/doc/' holds an incomplete result."},
         {FileEndKind::Crashed, W_EXITCODE(3, 0), false,
          "the conversion ended without a result (exit status 3); the file was skipped."},
+        {FileEndKind::OutOfMemory, W_EXITCODE(97, 0), true,
+         "needed more than 512 MB of memory; the file was skipped. The folder '/out/doc/' "
+         "holds an incomplete result."},
         {FileEndKind::TimedOut, W_EXITCODE(0, SIGKILL), false,
          "no progress for 60 seconds; the conversion of this file was stopped."},
         {FileEndKind::EndedAtOnce, W_EXITCODE(0, SIGKILL), true,
@@ -37,6 +40,7 @@ TEST(FileEnd, TellsHowTheChildEndedAndWhereAnIncompleteResultIs) {
         end.waitStatus = c.waitStatus;
         end.jobFolder = "/out/doc/";
         end.incompleteResultKept = c.kept;
+        end.memoryLimitMb = 512;
         EXPECT_EQ(DescribeFileEnd(end, 60), c.text);
     }
 }

@@ -57,14 +57,15 @@ void ShellTest::startWindow() {
     showWindow(view);
 }
 
-void ShellTest::startWindowWithFileList(int timeoutSeconds) {
+void ShellTest::startWindowWithFileList(int timeoutSeconds, int memoryLimitMb) {
     window.reset();
     session = std::make_unique<ShellSession>();
     const std::string& programFolder = session->folders().programFolder;
-    fileList = new CVexoRAR2AzuzView({session->options(),
-                                      programFolder,
-                                      {programFolder + "vexo-pdf2html-testhooks",
-                                       DocumentsFolder(programFolder), timeoutSeconds}});
+    fileList =
+        new CVexoRAR2AzuzView({session->options(),
+                               programFolder,
+                               {programFolder + "vexo-pdf2html-testhooks",
+                                DocumentsFolder(programFolder), timeoutSeconds, memoryLimitMb}});
     showWindow(fileList);
 }
 

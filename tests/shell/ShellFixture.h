@@ -48,8 +48,8 @@ class ShellTest : public ::testing::Test {
     // recording job view.
     void startWindow();
     // The same with the file list, converting with the converter's test build; a child
-    // silent for timeoutSeconds is taken as hung.
-    void startWindowWithFileList(int timeoutSeconds = 300);
+    // silent for timeoutSeconds is taken as hung, and may take memoryLimitMb (0: no limit).
+    void startWindowWithFileList(int timeoutSeconds = 300, int memoryLimitMb = 0);
     void closeWindow();
 
     RibbonBar& ribbon() const { return window->ribbon(); }

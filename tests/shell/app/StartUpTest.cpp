@@ -2,6 +2,7 @@
 // real starts), a socket left behind by a crash, and the options written at exit.
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -10,14 +11,24 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "shell/app/AppSettings.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/shell/UserStandIn.h"
 
 namespace vexo::shelltest {
 namespace {
 
 constexpr int kLongWaitMs = 60000;  // sanitizer builds on a loaded machine start slowly
+
+// The settings file's folder with a Settings.ini planted by `plant`.
+void PlantSettingsFile(const TemporaryHome& home,
+                       const std::function<void(const std::string& path)>& plant) {
+    ::mkdir((home.configFolder() + "VexoPDF").c_str(), 0700);
+    ::mkdir((home.configFolder() + "VexoPDF/Vexo PDF to Html").c_str(), 0700);
+    plant(home.settingsIni());
+}
 
 class StartUpTest : public ShellTest {
   protected:
@@ -99,6 +110,30 @@ TEST_F(StartUpTest, SecondStartBringsTheFirstForwardAndEnds) {
         EXPECT_NE(written.find(key), std::string::npos) << key;
 }
 
+// The real start-up and end: the settings file's problem is told as the window comes up,
+// and on standard error; ended by the system, the program says on standard error only that
+// the options were not saved.
+TEST_F(StartUpTest, AnUnusableSettingsFileIsToldByTheRealProgram) {
+    PlantSettingsFile(*home, [](const std::string& p) { ::mkdir(p.c_str(), 0700); });
+    auto process = start();
+    QByteArray told;
+    for (int waited = 0; waited < kLongWaitMs && !told.contains("default settings are used");
+         waited += 100) {
+        process->waitForReadyRead(100);
+        told += process->readAllStandardError();
+    }
+    EXPECT_TRUE(told.contains(
+        QByteArray::fromStdString("VexoRAR2Azuz: The settings file '" + home->settingsIni() +
+                                  "' is not a regular file; the default settings are used.")))
+        << told.toStdString();
+    endNormally(*process);
+    told += process->readAllStandardError();
+    EXPECT_TRUE(told.contains(QByteArray::fromStdString(
+        "VexoRAR2Azuz: The options could not be saved: the settings file '" + home->settingsIni() +
+        "' is not a regular file.\n")))
+        << told.toStdString();
+}
+
 TEST_F(StartUpTest, TwoStartsAtOnceLeaveOneRunning) {
     auto one = start();
     auto two = start();
@@ -158,6 +193,44 @@ TEST_F(ShellTest, ExitSavesTheOptionsOnce) {
     session->options().jpgQuality = 44;
     session->saveAtExit(window.get());
     EXPECT_EQ(testsupport::readFile(home->settingsIni()), "[General]\nJpgQuality=5\n");
+}
+
+// A settings file the program cannot use is said once as the window comes up, and at the
+// end that the options were not saved, rather than the user's changes being lost unsaid.
+TEST_F(ShellTest, AnUnusableSettingsFileIsToldAtStartAndAtExit) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> plant;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, "is not a regular file"},
+        {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+        {"link to /dev/zero", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); },
+         "is not a regular file"},
+        {"2 MB", [](const std::string& p) { testsupport::writeFile(p, std::string(2 << 20, ';')); },
+         "is larger than 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = std::make_unique<TemporaryHome>();
+        PlantSettingsFile(*home, c.plant);
+        startWindow();
+        const QString settingsIni = QString::fromStdString(home->settingsIni());
+        UserStandIn user;
+        session->tellSettingsProblem(window.get());
+        session->tellSettingsProblem(window.get());
+        window->runCommand(57665);
+        session->saveAtExit(window.get(), true);
+        EXPECT_EQ(user.boxTexts,
+                  QStringList({"The settings file '" + settingsIni + "' " + c.problem +
+                                   "; the default settings are used.\nOptions changed now will "
+                                   "not be kept when the program ends.",
+                               "The options could not be saved: the settings file '" + settingsIni +
+                                   "' " + c.problem + "."}));
+        window.reset();
+        session.reset();
+    }
 }
 
 TEST_F(ShellTest, ComingToTheFrontRestoresAMinimizedWindow) {

@@ -192,6 +192,22 @@ TEST_F(FileListViewTest, ACrashOrAHangIsToldForItsFileAndTheRunGoesOn) {
     EXPECT_EQ(list().GetButtonCaption(2, kResultColumn), "Open Result");
 }
 
+TEST_F(FileListViewTest, AFileOverTheMemoryLimitIsToldAndTheRunGoesOn) {
+    restartWithTimeout(300, 64);
+    const QString greedy = pdf("greedy.pdf");
+    add({greedy, pdf("good.pdf")});
+    TestHook takesMemory("VEXO_PDF2HTML_TEST_GREEDY_ON", "greedy.pdf");
+    UserStandIn user;
+    window->runCommand(kStart);
+
+    EXPECT_EQ(user.boxTexts,
+              QStringList({greedy + ":\nNeeded more than 64 MB of memory; the file was skipped.",
+                           "1 of 2 files could not be converted."}));
+    EXPECT_EQ(user.events.back(), "status Convert Finished.");
+    EXPECT_FALSE(testsupport::fileExists(home->path() + "greedy"));
+    EXPECT_TRUE(testsupport::fileExists(home->path() + "good/good-1.html"));
+}
+
 TEST_F(FileListViewTest, AFailedSingleRowRunStillTurnsItsButtonIntoOpenResult) {
     UserStandIn user;
     add({plainFile("notes.pdf", "not a PDF\n")});

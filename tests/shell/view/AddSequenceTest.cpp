@@ -13,6 +13,7 @@
 #include "shell/ribbon/RibbonApplicationMenu.h"
 #include "shell/view/AddSources.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/shell/UserStandIn.h"
 
 namespace vexo::shelltest {
 namespace {
@@ -121,19 +122,37 @@ TEST_F(ShellTest, RecentFilesAreNumberedAndAddTheirFile) {
     EXPECT_EQ(view->batches()[0].paths, QStringList({made[11]}));
     EXPECT_EQ(view->batches()[0].source, AddSource::RecentFile);
 
-    // An entry whose file has gone stays until it is used, and then goes.
+    // An entry whose file has gone stays until it is used, and then goes with a word; so
+    // does one that is no regular file now (a FIFO, a device), which the list never takes.
+    UserStandIn user;
+    const QString refused = QStringLiteral(
+        "\nis missing or is not a regular file; it was removed from the recent files.");
     ASSERT_EQ(::unlink(made[10].toUtf8().constData()), 0);
     EXPECT_EQ(session->settings().recentFiles()[2], made[10]);
     window->runCommand(57618);
     EXPECT_EQ(view->batches().size(), 1u);
     EXPECT_EQ(session->settings().recentFiles().size(), 9);
     EXPECT_FALSE(session->settings().recentFiles().contains(made[10]));
+    EXPECT_EQ(user.boxTexts, QStringList({made[10] + refused}));
+
+    const QString fifo = QString::fromStdString(home->path() + "pipe.pdf");
+    const QString device = QString::fromStdString(home->path() + "device.pdf");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", device.toUtf8().constData()), 0);
+    emit view->fileAdded(fifo);
+    emit view->fileAdded(device);
+    window->runCommand(57616);
+    window->runCommand(57616);
+    EXPECT_EQ(view->batches().size(), 1u);
+    EXPECT_EQ(user.boxTexts, QStringList({made[10] + refused, device + refused, fifo + refused}));
+    // The two pushed the oldest entry out on their way in.
+    EXPECT_EQ(session->settings().recentFiles().size(), 8);
 
     // The list lasts to the next start.
     closeWindow();
     startWindow();
-    EXPECT_EQ(session->settings().recentFiles().size(), 9);
-    EXPECT_EQ(ribbon().applicationMenu()->entries().size(), 4u + 9u);
+    EXPECT_EQ(session->settings().recentFiles().size(), 8);
+    EXPECT_EQ(ribbon().applicationMenu()->entries().size(), 4u + 8u);
 }
 
 }  // namespace

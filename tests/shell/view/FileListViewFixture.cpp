@@ -20,8 +20,8 @@ void FileListViewTest::TearDown() {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-void FileListViewTest::restartWithTimeout(int timeoutSeconds) {
-    startWindowWithFileList(timeoutSeconds);
+void FileListViewTest::restartWithTimeout(int timeoutSeconds, int memoryLimitMb) {
+    startWindowWithFileList(timeoutSeconds, memoryLimitMb);
     setQuickOptions();
 }
 

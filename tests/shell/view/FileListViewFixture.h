@@ -25,8 +25,9 @@ class FileListViewTest : public ShellTest {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Starts the window again with another timeout for silent children.
-    void restartWithTimeout(int timeoutSeconds);
+    // Starts the window again with another timeout for silent children (and a memory limit
+    // for each child, 0 for none).
+    void restartWithTimeout(int timeoutSeconds, int memoryLimitMb = 0);
 
     CXListCtrl& list() const { return fileList->list(); }
     QString path(const std::string& name) const;

@@ -1,6 +1,8 @@
 // The file list in the real window: its columns, adding files from each source with the
 // PDF core's checks and messages, the duplicate rule, removing rows, the commands' enabling
 // everywhere they appear, the context menu, page texts as typed, and the status-bar path.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -149,6 +151,20 @@ TEST_F(FileListViewTest, EachSourceHasItsFilterAndOnlyTheDialogsChangeTheEmptyTe
     EXPECT_EQ(list().GetEmptyText(), "Loading your PDF files...");
     add({report}, AddSource::RecentFile);
     EXPECT_EQ(fileList->jobPaths(), QStringList({report}));
+}
+
+// A recent entry the list would never take (a FIFO) is refused before the list's empty text
+// turns to "Loading your PDF files...", which would then stay with nothing coming.
+TEST_F(FileListViewTest, ARecentEntryThatIsNoFileLeavesTheEmptyText) {
+    const QString fifo = path("pipe.pdf");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    session->settings().addRecentFile(fifo);
+    UserStandIn user;
+    window->runCommand(57616);
+    EXPECT_EQ(user.boxTexts.size(), 1);
+    EXPECT_EQ(list().GetEmptyText(), "Please Add PDF Files to Convert.");
+    EXPECT_EQ(list().GetItemCount(), 0);
+    EXPECT_TRUE(session->settings().recentFiles().isEmpty());
 }
 
 TEST_F(FileListViewTest, ManyFilesComeInTheirOrderWhileTheWindowGoesOn) {
