@@ -2,12 +2,14 @@
 
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <SplashOutputDev.h>
 #include <Stream.h>
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,13 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(kClipOnly);
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
         state->setRender(render);
+    }
+
+    // Whether the text render mode turned to one that clips (4 to 7) since it was cleared.
+    bool textClipped = false;
+    void updateRender(GfxState* state) override {
+        if (state->getRender() >= 4) textClipped = true;
+        SplashOutputDev::updateRender(state);
     }
 
     // Whether images far larger than they are drawn are averaged down first (ReducedImage),
@@ -74,10 +83,58 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     }
 };
 
+// Fonts whose glyphs the background leaves out need not be read for it: while text drawing
+// is off, fonts other than Type 3 ones are taken out of a page's resources before the page
+// is drawn, so the core does not read and decode their programs again for every page (the
+// text pass reads them). Text with no font draws nothing, as it would have. A page that
+// turns out to clip with text is drawn again with all its fonts, and its resources (which
+// pages may share) keep them from then on.
+class UndrawnFonts {
+  public:
+    // True when the page's resources are left without some of their fonts.
+    bool takeOut(Page& page, XRef* xref) {
+        Dict* resources = page.getResourceDict();
+        if (!resources) return false;
+        auto found = resources_.find(resources);
+        if (found != resources_.end()) return !found->second.whole;
+        Entry& entry = resources_[resources];
+        entry.fonts = resources->lookupNF("Font").copy();
+        const Object fonts = resources->lookup("Font");
+        if (!fonts.isDict()) return false;
+        Dict* all = fonts.getDict();
+        Object drawn(new Dict(xref));
+        for (int i = 0; i < all->getLength(); ++i) {
+            const Object font = all->getVal(i);
+            if (font.isDict() && font.dictLookup("Subtype").isName("Type3"))
+                drawn.getDict()->add(all->getKey(i), all->getValNF(i).copy());
+        }
+        if (drawn.getDict()->getLength() == all->getLength()) return false;
+        resources->set("Font", std::move(drawn));
+        entry.whole = false;
+        return true;
+    }
+
+    // Gives the page's resources all their fonts back, for good.
+    void putBack(Page& page) {
+        auto found = resources_.find(page.getResourceDict());
+        if (found == resources_.end() || found->second.whole) return;
+        found->first->set("Font", found->second.fonts.copy());
+        found->second.whole = true;
+    }
+
+  private:
+    struct Entry {
+        Object fonts;  // the resources' own entry, as it was
+        bool whole = true;
+    };
+    std::map<Dict*, Entry> resources_;
+};
+
 BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, bool reduceLargeImages) : doc_(doc) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
     device_->reduceLargeImages = reduceLargeImages;
+    undrawnFonts_ = std::make_unique<UndrawnFonts>();
     device_->setFontAntialias(true);
     device_->setVectorAntialias(true);
     device_->startDoc(&doc_);
@@ -100,9 +157,21 @@ std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, double dpi) {
     return size;
 }
 
+void BackgroundRasterizer::display(int page, const std::function<void()>& draw) {
+    Page* const thePage = doc_.getPage(page);
+    const bool withoutFonts =
+        CoreSettings::skipTextDrawing() && undrawnFonts_->takeOut(*thePage, doc_.getXRef());
+    device_->textClipped = false;
+    draw();
+    if (withoutFonts && device_->textClipped) {
+        undrawnFonts_->putBack(*thePage);
+        draw();
+    }
+}
+
 SplashBitmap* BackgroundRasterizer::render(int page, double dpi) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
-    doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false);
+    display(page, [&] { doc_.displayPage(device_.get(), page, dpi, dpi, 0, false, true, false); });
     return device_->getBitmap();
 }
 
@@ -111,8 +180,10 @@ std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, double dpi,
                                                         int height) {
     if (top == 0 && height == size.height) return rowsOf(render(page, dpi), size.width, height);
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
-    doc_.displayPageSlice(device_.get(), page, dpi, dpi, 0, false, true, false, 0, top, size.width,
-                          height);
+    display(page, [&] {
+        doc_.displayPageSlice(device_.get(), page, dpi, dpi, 0, false, true, false, 0, top,
+                              size.width, height);
+    });
     return rowsOf(device_->getBitmap(), size.width, height);
 }
 

@@ -1,10 +1,12 @@
 // The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
 // text drawing, glyphs drawn from font data are left out; Type 3 glyphs, which are drawing
-// procedures of their own, are still drawn. Images far larger than they are drawn are
-// averaged down before they are drawn (ReducedImage). One rasteriser serves one thread.
+// procedures of their own, are still drawn, and the fonts of the others are not even read.
+// Images far larger than they are drawn are averaged down before they are drawn
+// (ReducedImage). One rasteriser serves one thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +18,7 @@ class SplashBitmap;
 namespace vexo {
 
 class TextlessSplashOutputDev;
+class UndrawnFonts;
 
 struct PagePixels {
     int width = 0;
@@ -51,8 +54,12 @@ class BackgroundRasterizer {
     static std::optional<RgbRows> rowsOf(SplashBitmap* bitmap, int width, int height);
 
   private:
+    // Draws the page with draw(), without the fonts it does not draw with when it can.
+    void display(int page, const std::function<void()>& draw);
+
     PDFDoc& doc_;
     std::unique_ptr<TextlessSplashOutputDev> device_;
+    std::unique_ptr<UndrawnFonts> undrawnFonts_;
 };
 
 }  // namespace vexo

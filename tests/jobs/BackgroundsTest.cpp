@@ -501,18 +501,24 @@ TEST_F(BackgroundsTest, TextIsLeftOutExceptType3Glyphs) {
     PdfWriter pdf;
     std::string helvetica = pdf.addStandardFont("Helvetica-Bold");
     std::string boxes = pdf.addType3Font({{65, "A", 1000}});
-    // Page 1: text only. Page 2: Helvetica text above, Type 3 boxes below.
+    // Page 1: text only. Page 2: Helvetica text above, Type 3 boxes below. Page 3: the same
+    // drawn the other way round, the Type 3 font first.
     pdf.addPage("BT /" + helvetica + " 40 Tf 10 60 Td " + pdfShow("HHHH") + " ET", 200, 120);
-    pdf.addPage("BT /" + helvetica + " 40 Tf 10 70 Td " + pdfShow("HHHH") + " ET BT /" + boxes +
-                    " 40 Tf 10 10 Td " + pdfShow("AAAA") + " ET",
-                200, 120);
+    const std::string helveticaAbove =
+        "BT /" + helvetica + " 40 Tf 10 70 Td " + pdfShow("HHHH") + " ET";
+    const std::string boxesBelow = "BT /" + boxes + " 40 Tf 10 10 Td " + pdfShow("AAAA") + " ET";
+    pdf.addPage(helveticaAbove + " " + boxesBelow, 200, 120);
+    pdf.addPage(boxesBelow + " " + helveticaAbove, 200, 120);
     auto doc = open(pdf);
-    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 2)).empty());
+    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 3)).empty());
     jobstest::DecodedImage textOnly = jobstest::DecodePng(jobFolder + "t001.png");
     EXPECT_EQ(textOnly.pixels, std::vector<unsigned char>(textOnly.pixels.size(), 255));
-    jobstest::DecodedImage mixed = jobstest::DecodePng(jobFolder + "t002.png");
-    EXPECT_EQ(darkPixels(mixed, 0, 0, 200, 50), 0);       // Helvetica: not drawn
-    EXPECT_GT(darkPixels(mixed, 0, 80, 200, 120), 3000);  // Type 3 boxes: drawn
+    for (const char* name : {"t002.png", "t003.png"}) {
+        SCOPED_TRACE(name);
+        jobstest::DecodedImage mixed = jobstest::DecodePng(jobFolder + name);
+        EXPECT_EQ(darkPixels(mixed, 0, 0, 200, 50), 0);       // Helvetica: not drawn
+        EXPECT_GT(darkPixels(mixed, 0, 80, 200, 120), 3000);  // Type 3 boxes: drawn
+    }
 }
 
 TEST_F(BackgroundsTest, TextClipStillClipsWithoutPaintingGlyphs) {
