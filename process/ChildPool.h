@@ -16,9 +16,11 @@ namespace vexo {
 
 struct ChildPoolSettings {
     ChildLaunch launch;
-    // A child is replaced after this many files (0: never for the number of files)...
-    int filesPerChild = 200;
-    // ...or once the most memory it has held resident exceeds this (0: no limit).
+    // A child is replaced after this many files (0: never for the number of files)... (one
+    // child's resident memory was measured flat over 1000 small files: bench/process)
+    int filesPerChild = 1000;
+    // ...or once the most memory it has held resident exceeds this, after a large file
+    // (0: no limit).
     long peakResidentKb = 512 * 1024;
 };
 
