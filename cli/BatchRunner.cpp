@@ -65,9 +65,12 @@ const char* StageName(ConversionStage stage) {
 }
 
 BatchSettings SettingsFor(const CliOptions& cli, const ConversionOptions& options,
-                          const ProgramFolders& folders, int fileCount) {
+                          const ProgramFolders& folders, int fileCount,
+                          std::function<int(int)> childEntry) {
     BatchSettings settings;
     settings.converterPath = "/proc/self/exe";  // this very program, in child mode
+    // Forked without exec: no second start of the program for its children.
+    settings.forkedEntry = std::move(childEntry);
     settings.options = options;
     settings.documentsFolder = DocumentsFolder(folders.programFolder);
     settings.singleJob = cli.beginPage.has_value();
@@ -86,12 +89,12 @@ class CommandLineRun : public BatchListener {
   public:
     CommandLineRun(const CliOptions& cli, const ConversionOptions& options,
                    const ProgramFolders& folders, std::vector<std::string> files,
-                   JsonReport* report)
+                   JsonReport* report, std::function<int(int)> childEntry)
         : cli_(cli),
           report_(report),
           fileCount_(static_cast<int>(files.size())),
           display_(fileCount_, cli.quiet),
-          settings_(SettingsFor(cli, options, folders, fileCount_)),
+          settings_(SettingsFor(cli, options, folders, fileCount_, std::move(childEntry))),
           sharedFolders_(FindSharedJobFolders(settings_, files)),
           batch_(settings_, std::move(files), *this) {}
 
@@ -240,8 +243,10 @@ class CommandLineRun : public BatchListener {
 }  // namespace
 
 int RunBatch(const CliOptions& cli, const ConversionOptions& options, const ProgramFolders& folders,
-             std::vector<std::string> files, JsonReport* report) {
-    return CommandLineRun(cli, options, folders, std::move(files), report).run();
+             std::vector<std::string> files, JsonReport* report,
+             std::function<int(int socket)> childEntry) {
+    return CommandLineRun(cli, options, folders, std::move(files), report, std::move(childEntry))
+        .run();
 }
 
 }  // namespace vexo

@@ -31,13 +31,12 @@ int Fail(int status, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], kChildModeArgument) == 0) {
 #ifdef VEXO_TEST_HOOKS
-        return RunChildMode(TestHookBeforeConversion);
+    const BeforeConversionHook hook = TestHookBeforeConversion;
 #else
-        return RunChildMode();
+    const BeforeConversionHook hook;
 #endif
-    }
+    if (argc == 2 && std::strcmp(argv[1], kChildModeArgument) == 0) return RunChildMode(hook);
 
     const CliParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
@@ -88,5 +87,6 @@ int main(int argc, char** argv) {
             return Fail(
                 1, "cannot create the output folder '" + *cli.outputDir + "': " + error.message());
     }
-    return RunBatch(cli, options, start.folders, std::move(files), report.get());
+    return RunBatch(cli, options, start.folders, std::move(files), report.get(),
+                    [hook](int socket) { return ServeParent(socket, hook); });
 }

@@ -153,17 +153,17 @@ bool LimitChildMemory(int limitMb) {
     // never used (the C library's per-thread heaps reserve 64 MB each, a sanitizer's shadow
     // terabytes), so a limit on it would end children that use little. Counted from what
     // the child holds now, so a sanitizer build's own mappings are not part of the file's
-    // share.
+    // share, nor is what the child keeps from the files it converted before.
     const long long now = std::max(0LL, DataBytesNow());
     const long long allowance = static_cast<long long>(limitMb) * kMegabyte;
     rlimit limit{};
     if (getrlimit(RLIMIT_DATA, &limit) != 0) return false;
+    // The limit the child started with (the user's, or none) is the one it comes back to.
+    static const rlim_t started = limit.rlim_cur;
     const rlim_t wanted = static_cast<rlim_t>(now + allowance);
     // A lower limit the user set stays.
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > wanted) {
-        limit.rlim_cur = wanted;
-        if (setrlimit(RLIMIT_DATA, &limit) != 0) return false;
-    }
+    limit.rlim_cur = started == RLIM_INFINITY || started > wanted ? wanted : started;
+    if (setrlimit(RLIMIT_DATA, &limit) != 0) return false;
     gLimitBytes = static_cast<long long>(limit.rlim_cur);
     gAllowanceBytes = std::max(0LL, gLimitBytes - now);
     gLimitSet = 1;

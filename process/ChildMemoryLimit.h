@@ -15,7 +15,7 @@ inline constexpr int kMemoryLimitExitStatus = 97;
 int DefaultMemoryLimitMb(int childrenAtOnce);
 
 // In the child: from now on it may take at most limitMb more megabytes of memory (heap and
-// private mappings) than it holds now. An allocation the limit refuses where nothing can
+// private mappings) than it holds now. Called again for each file. An allocation the limit refuses where nothing can
 // go on (the PDF core aborts, a C++ allocation fails) ends the child at once with
 // kMemoryLimitExitStatus, after removing its unfinished files. False when the limit could
 // not be set.

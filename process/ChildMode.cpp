@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/HtmlDeviceSettings.h"
+#include "jobs/setup/CoreSettings.h"
 #include "jobs/setup/ProgramFolders.h"
 #include "jobs/worker/ConversionWorker.h"
 #include "jobs/worker/SourcePath.h"
@@ -44,13 +46,19 @@ class ParentLink {
 
     // Waits for the next record; records of unknown kinds are passed over.
     ProtocolRecord receive() {
+        if (auto record = receiveOrEnd()) return *record;
+        parentGone();
+    }
+
+    // Between files: none when the parent has ended the exchange.
+    std::optional<ProtocolRecord> receiveOrEnd() {
         while (true) {
             while (auto line = lines_.next())
-                if (auto record = DecodeRecord(*line)) return *record;
+                if (auto record = DecodeRecord(*line)) return record;
             char buffer[4096];
             const ssize_t n = read(fd_, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) parentGone();
+            if (n <= 0) return std::nullopt;
             lines_.append(buffer, static_cast<std::size_t>(n));
         }
     }
@@ -153,33 +161,31 @@ bool FolderExists(const std::string& folder) {
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-int RunChildMode(const BeforeConversionHook& hook) {
-    InstallChildSignalHandlers();
-    const int fd = TakeParentSocket();
-    if (fd < 0) return 2;
-    ParentLink parent(fd);
-    const std::optional<ChildJob> job = DecodeJob(parent.receive());
-    if (!job) return 2;
-    LimitChildMemory(job->memoryLimitMb);
-
-    const ProgramFolders folders = SetUpProgramFolders();
-    const std::string jobFolder = JobFolderFor(SplitSourcePath(job->sourcePath), job->options,
+// Converts one job, telling the parent everything on the way, and its outcome last. Returns
+// none when the child can take the next job, else the status it ends with: 1 when the
+// worker converted nothing and there is no outcome to tell, kMemoryLimitExitStatus when the
+// worker went on without memory the limit refused (what it wrote is not whole).
+std::optional<int> ConvertJob(ParentLink& parent, const ChildJob& job,
+                              const ProgramFolders& folders, const BeforeConversionHook& hook) {
+    // A file starts from the settings a fresh process has, whatever the last one chose, and
+    // may take as much memory as the limit allows beyond what the child holds now.
+    htmlDeviceSettings() = HtmlDeviceSettings{};
+    LimitChildMemory(job.memoryLimitMb);
+    const std::string jobFolder = JobFolderFor(SplitSourcePath(job.sourcePath), job.options,
                                                DocumentsFolder(folders.programFolder));
     SetChildJobFolder(jobFolder, !FolderExists(jobFolder));
-    ChildHost host(parent, job->commandLine);
+    ChildHost host(parent, job.commandLine);
     host.send(ChildRecord::JobFolder, jobFolder);
-    if (hook) hook(*job, jobFolder, host);
+    if (hook) hook(job, jobFolder, host);
 
-    ChildJobList jobs(*job, host);
+    ChildJobList jobs(job, host);
     StopEvent stopEvent;  // the parent stops between files; a started file runs to its end
     // A result the PDF core made without memory the limit refused does not replace the
     // earlier one.
     auto whole = [] { return !ChildMemoryWasRefused(); };
-    const WorkerContext context{job->options, folders, jobs, host, stopEvent, job->threads, whole};
+    const WorkerContext context{job.options, folders, jobs, host, stopEvent, job.threads, whole};
     RunReport report;
-    if (job->singleJob) {
+    if (job.singleJob) {
         report = ConvertSingleJob(context, 0);
     } else {
         jobs.CollectCheckedJobs();
@@ -187,11 +193,35 @@ int RunChildMode(const BeforeConversionHook& hook) {
     }
     if (report.files.empty()) return 1;
     const FileReport& file = report.files.front();
-    host.endHeldMessage(job->commandLine && file.outcome == FileOutcome::RunEnded);
-    // The worker went on without memory the limit refused: what it wrote is not whole.
+    host.endHeldMessage(job.commandLine && file.outcome == FileOutcome::RunEnded);
     if (ChildMemoryWasRefused()) return kMemoryLimitExitStatus;
+    // The file is through: a signal from now on has nothing of it to remove.
+    ClearChildJobFolder();
     host.sendLine(EncodeOutcome({file.outcome, file.pageCount, file.pages}));
-    return file.outcome == FileOutcome::Converted ? 0 : 1;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int ServeParent(int socket, const BeforeConversionHook& hook) {
+    InstallChildSignalHandlers();
+    ParentLink parent(socket);
+    // Set up once for every file this child converts.
+    const ProgramFolders folders = SetUpProgramFolders();
+    KeepCoreSettingsForProcess(folders.programFolder);
+    while (const std::optional<ProtocolRecord> record = parent.receiveOrEnd()) {
+        const std::optional<ChildJob> job = DecodeJob(*record);
+        if (!job) return 2;
+        if (const std::optional<int> status = ConvertJob(parent, *job, folders, hook))
+            return *status;
+    }
+    return 0;
+}
+
+int RunChildMode(const BeforeConversionHook& hook) {
+    const int fd = TakeParentSocket();
+    if (fd < 0) return 2;
+    return ServeParent(fd, hook);
 }
 
 }  // namespace vexo

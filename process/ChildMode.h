@@ -1,6 +1,10 @@
-// The child side of a conversion in a child process: the converter program started with
-// kChildModeArgument reads its job from the parent, converts that one file with the worker
-// and sends every status, message, progress, written file, caption and its outcome back.
+// The child side of conversions in a child process: the converter program started with
+// kChildModeArgument (or a forked copy of the command-line converter) reads a job from the
+// parent, converts that file with the worker and sends every status, message, progress,
+// written file, caption and its outcome back, then waits for the next job, until the
+// parent ends the exchange. What every file needs and no file changes (the core's
+// settings, the language maps, the program's folders) is set up once; what a file may
+// change is put back before the next.
 #pragma once
 
 #include <functional>
@@ -19,8 +23,13 @@ inline constexpr const char* kChildModeArgument = "--child-conversion";
 using BeforeConversionHook =
     std::function<void(const ChildJob& job, const std::string& jobFolder, ConversionHost& host)>;
 
-// The whole child mode: the exchange runs over the socket the parent put on standard input
-// and output. Returns the process's exit code: 0 converted, 1 not, 2 no valid job arrived.
+// The whole child mode of the started program: the exchange runs over the socket the parent
+// put on standard input and output. Returns the process's exit status (see ServeParent).
 int RunChildMode(const BeforeConversionHook& hook = {});
+
+// Converts the jobs that arrive on the socket, one after the other. Returns 0 when the
+// parent ended the exchange between files, 2 when something that is not a job arrived, 1
+// when a job came to no outcome.
+int ServeParent(int socket, const BeforeConversionHook& hook = {});
 
 }  // namespace vexo

@@ -1,13 +1,18 @@
 #include "process/ChildProcessHandle.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "process/ChildMode.h"
@@ -19,11 +24,19 @@ namespace {
 // The exit status of a child whose converter program could not be started.
 constexpr int kCannotExecStatus = 127;
 
+// The parent's few short records fit the socket's buffer; should it be full all the same,
+// a child that reads nothing for a second is not waited for.
 bool SendAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{fd, POLLOUT, 0};
+            if (poll(&writable, 1, 1000) > 0) continue;
+            errno = EAGAIN;
+            return false;
+        }
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
@@ -67,48 +80,101 @@ int ExecResult(int execError) {
     return n == sizeof error ? error : 0;
 }
 
+// True when this process runs no thread but the calling one: then a plain fork copies all
+// there is of it, with no lock held by a thread that the copy would not have.
+bool RunsOneThread() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count == 1;
+}
+
+// In the forked copy of a single-threaded parent: the socket becomes descriptor 3 and
+// nothing else of the parent's stays open, so that every other child still sees its
+// exchange end when the parent closes its side; standard output goes to standard error,
+// so stray output of libraries never mixes with the parent's.
+[[noreturn]] void RunForkedChild(const std::function<int(int)>& entry, int socket, pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(kCannotExecStatus);
+    constexpr int kSocketFd = 3;
+    if (socket != kSocketFd && dup2(socket, kSocketFd) < 0) _exit(kCannotExecStatus);
+    fcntl(kSocketFd, F_SETFD, FD_CLOEXEC);
+    close_range(kSocketFd + 1, ~0U, 0);
+    const int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        close(devNull);
+    }
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int status = entry(kSocketFd);
+    // What the parent had at exit is the parent's to tidy up.
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 }  // namespace
 
-std::unique_ptr<ChildProcessHandle> ChildProcessHandle::Start(const std::string& converterPath,
-                                                        const ChildJob& job, std::string* error) {
+std::unique_ptr<ChildProcessHandle> ChildProcessHandle::Launch(const ChildLaunch& launch,
+                                                               std::string* error) {
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
         *error = std::strerror(errno);
         return nullptr;
     }
-    int execError[2];
-    if (pipe2(execError, O_CLOEXEC) != 0) {
+    const bool forkOnly = launch.forkedEntry && RunsOneThread();
+    int execError[2] = {-1, -1};
+    if (!forkOnly && pipe2(execError, O_CLOEXEC) != 0) {
         *error = std::strerror(errno);
         close(sockets[0]);
         close(sockets[1]);
         return nullptr;
     }
     const pid_t parent = getpid();
+    // Whatever this process has buffered goes out now, not again from a forked copy.
+    if (forkOnly) std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid == 0) ExecChildMode(converterPath.c_str(), sockets[1], execError[1], parent);
+    if (pid == 0) {
+        if (forkOnly) RunForkedChild(launch.forkedEntry, sockets[1], parent);
+        ExecChildMode(launch.converterPath.c_str(), sockets[1], execError[1], parent);
+    }
     const int forkError = errno;
     close(sockets[1]);
-    close(execError[1]);
+    if (!forkOnly) close(execError[1]);
     if (pid < 0) {
         *error = std::strerror(forkError);
         close(sockets[0]);
-        close(execError[0]);
+        if (!forkOnly) close(execError[0]);
         return nullptr;
     }
-    const int startError = ExecResult(execError[0]);
-    close(execError[0]);
+    int startError = 0;
+    if (!forkOnly) {
+        startError = ExecResult(execError[0]);
+        close(execError[0]);
+    }
     auto child = std::make_unique<ChildProcessHandle>(StartKey{}, pid, sockets[0]);
     if (startError != 0) {
         *error = std::strerror(startError);
         return nullptr;  // the destructor waits for it
     }
-    // The job fits the socket's buffer: it goes out at once, before reads become non-blocking.
-    if (!SendAll(child->fd_, EncodeJob(job))) {
-        *error = std::strerror(errno);
-        return nullptr;  // the destructor ends the child
-    }
     fcntl(child->fd_, F_SETFL, fcntl(child->fd_, F_GETFL) | O_NONBLOCK);
     return child;
+}
+
+bool ChildProcessHandle::sendJob(const ChildJob& job, std::string* error) {
+    // A child waiting for its job has read everything sent before: the record fits the
+    // socket's buffer and goes out at once.
+    if (fd_ < 0 || !SendAll(fd_, EncodeJob(job))) {
+        *error = fd_ < 0 ? std::strerror(EPIPE) : std::strerror(errno);
+        return false;
+    }
+    ++jobsSent_;
+    return true;
 }
 
 ChildProcessHandle::~ChildProcessHandle() {
@@ -117,6 +183,7 @@ ChildProcessHandle::~ChildProcessHandle() {
         waitForExit();
     }
     closeExchange();
+    if (exitFd_ >= 0) close(exitFd_);
 }
 
 void ChildProcessHandle::readAvailable(std::vector<ProtocolRecord>& records) {
@@ -162,6 +229,26 @@ int ChildProcessHandle::waitForExit() {
         }
     }
     return *status_;
+}
+
+int ChildProcessHandle::watchExit() {
+    // Close-on-exec by itself. (The C library's own declaration of it cannot be linked from
+    // C++ in this version.)
+    if (exitFd_ == -2) exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    return exitFd_;
+}
+
+long ChildProcessHandle::peakResidentKb() const {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid_));
+    std::FILE* status = std::fopen(path, "re");
+    if (!status) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb;
 }
 
 void ChildProcessHandle::closeExchange() {

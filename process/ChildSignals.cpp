@@ -68,4 +68,6 @@ void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild) {
     gJobFolderSet.store(true);
 }
 
+void ClearChildJobFolder() { gJobFolderSet.store(false); }
+
 }  // namespace vexo

@@ -16,6 +16,8 @@ void InstallChildSignalHandlers();
 // The job folder whose unfinished files the handler removes, and whether the child is
 // the one that makes it (then the handler also removes it when it is left empty).
 void SetChildJobFolder(const std::string& jobFolder, bool madeByThisChild);
+// Between files: there is no job folder to clean up.
+void ClearChildJobFolder();
 
 // Removes the temporaries of unfinished writes and the staging folder, and the job folder
 // when this child made it and left it empty. Async-signal-safe: for a child that ends on

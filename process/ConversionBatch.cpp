@@ -87,7 +87,12 @@ struct ConversionBatch::Running {
 
 ConversionBatch::ConversionBatch(BatchSettings settings, std::vector<std::string> files,
                                  BatchListener& listener)
-    : settings_(std::move(settings)), files_(std::move(files)), listener_(listener) {
+    : settings_(std::move(settings)),
+      files_(std::move(files)),
+      listener_(listener),
+      pool_({{settings_.converterPath, settings_.forkedEntry},
+             settings_.filesPerChild,
+             settings_.childPeakResidentKb}) {
     for (int i = 0; i < static_cast<int>(files_.size()); ++i) pending_.push_back(i);
 }
 
@@ -104,6 +109,7 @@ std::vector<int> ConversionBatch::watchedFds() const {
     std::vector<int> fds;
     for (const auto& file : running_)
         if (!file->child->exchangeEnded()) fds.push_back(file->child->fd());
+    pool_.exitFdsOfEnding(fds);
     return fds;
 }
 
@@ -113,6 +119,8 @@ int ConversionBatch::msUntilDeadline() const {
         const int clamped = static_cast<int>(std::clamp<long long>(ms, 0, 1 << 30));
         if (wait < 0 || clamped < wait) wait = clamped;
     };
+    std::vector<int> exitFds;
+    if (!pool_.exitFdsOfEnding(exitFds)) sooner(kReapRetryMs);
     const auto now = Clock::now();
     for (const auto& file : running_) {
         if (file->child->exchangeEnded()) {
@@ -136,9 +144,11 @@ void ConversionBatch::advance() {
         if (!records.empty()) file.lastHeard = Clock::now();
         for (const auto& record : records) handle(file, record);
     }
+    endFilesWithOutcome();
     checkTimeouts();
     reapEnded();
     startDueFiles();
+    pool_.reap();
     busy_ = false;
     if (endAtOnceAsked_) endAtOnce();
 }
@@ -176,10 +186,13 @@ void ConversionBatch::endAtOnce() {
     running_.clear();
     busyFolders_.clear();
     startDueFiles();  // stopped: the files left are told as not started
+    pool_.reap();
     busy_ = false;
 }
 
 void ConversionBatch::startDueFiles() {
+    // Children waiting for a file get none any more: they end.
+    if (pending_.empty() || stopped_ || runEnded_) pool_.endWaiting();
     while (!pending_.empty()) {
         if (stopped_ || runEnded_) {
             if (!running_.empty()) return;
@@ -243,7 +256,7 @@ bool ConversionBatch::start(int index) {
     file->started = file->lastHeard = Clock::now();
     file->end.sourcePath = path;
     std::string error;
-    file->child = ChildProcessHandle::Start(settings_.converterPath, job, &error);
+    file->child = pool_.take(job, &error);
     if (!file->child) {
         endBeforeStart(index, FileEndKind::CouldNotStart,
                        "cannot start '" + settings_.converterPath + "': " + error);
@@ -320,6 +333,22 @@ void ConversionBatch::checkTimeouts() {
     }
 }
 
+void ConversionBatch::endFilesWithOutcome() {
+    // A child that told its file's outcome has finished with it and waits for the next one.
+    for (std::size_t i = 0; i < running_.size();) {
+        Running& file = *running_[i];
+        if (!file.outcomeKnown || file.timedOut || file.endedAtOnce) {
+            ++i;
+            continue;
+        }
+        const int exitCode = file.end.kind == FileEndKind::Converted ? 0 : 1;
+        finish(file, exitCode << 8);  // as the status of a child that ended with it
+        busyFolders_.erase(file.folderKey);
+        pool_.giveBack(std::move(file.child));
+        running_.erase(running_.begin() + static_cast<long>(i));
+    }
+}
+
 void ConversionBatch::reapEnded() {
     for (std::size_t i = 0; i < running_.size();) {
         Running& file = *running_[i];
@@ -341,6 +370,7 @@ void ConversionBatch::reapEnded() {
 void ConversionBatch::finish(Running& file, int waitStatus) {
     FileEnd& end = file.end;
     end.waitStatus = waitStatus;
+    end.childPid = file.child->pid();
     end.seconds = std::chrono::duration<double>(Clock::now() - file.started).count();
     if (file.endedAtOnce) {
         end.kind = FileEndKind::EndedAtOnce;

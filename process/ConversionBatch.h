@@ -1,11 +1,13 @@
-// Converts a list of files, each in a child process of its own, a given number at a time:
-// a file that crashes or hangs the PDF core costs that file only. Event-driven: the caller
-// watches watchedFds() (poll, or a window's socket notifiers) and calls advance() when one is
-// readable or msUntilDeadline() has passed; advance() never blocks.
+// Converts a list of files in child processes, a given number at a time: each child converts
+// one file after another (ChildPool), and a file that crashes or hangs the PDF core costs
+// that file only: its child is replaced. Event-driven: the caller watches watchedFds() (poll,
+// or a window's socket notifiers) and calls advance() when one is readable or
+// msUntilDeadline() has passed; advance() never blocks.
 #pragma once
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,7 @@
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/worker/StagingFolder.h"
 #include "process/ChildMessages.h"
+#include "process/ChildPool.h"
 #include "process/FileEnd.h"
 
 namespace vexo {
@@ -28,6 +31,8 @@ inline constexpr int kLongestTimeoutSeconds = 86400;
 
 struct BatchSettings {
     std::string converterPath;  // the vexo-pdf2html program, run in child mode
+    // The command-line converter's own child side, for children forked without exec.
+    std::function<int(int socket)> forkedEntry;
     ConversionOptions options;
     std::string documentsFolder;  // where job folders go when the specific folder is empty
     bool singleJob = false;       // single-job rules with the page range below, else batch rules
@@ -40,6 +45,9 @@ struct BatchSettings {
     int threadsPerFile = 0;    // 0: all cores
     int timeoutSeconds = kDefaultTimeoutSeconds;  // 0 waits forever
     int memoryLimitMb = 0;  // megabytes each child may take (ChildMemoryLimit.h); 0: none
+    // A child is replaced after this many files, or once it has held this much memory.
+    int filesPerChild = ChildPoolSettings{}.filesPerChild;
+    long childPeakResidentKb = ChildPoolSettings{}.peakResidentKb;
 };
 
 // What the batch tells its owner, from inside advance() and endAtOnce(). The index is the
@@ -98,7 +106,8 @@ class ConversionBatch {
     void endAtOnce();
 
     const std::string& sourcePath(int index) const { return files_[index]; }
-    bool done() const { return ended_ == files_.size(); }
+    // Every file has ended and every child with it.
+    bool done() const { return ended_ == files_.size() && running_.empty() && !pool_.hasEnding(); }
     bool stopped() const { return stopped_; }
 
   private:
@@ -111,6 +120,7 @@ class ConversionBatch {
     void handle(Running& file, const ProtocolRecord& record);
     void checkTimeouts();
     void reapEnded();
+    void endFilesWithOutcome();
     void finish(Running& file, int waitStatus);
     static bool finishedItsWork(const Running& file);
     static const std::string& folderOf(const Running& file);
@@ -121,6 +131,7 @@ class ConversionBatch {
     const BatchSettings settings_;
     const std::vector<std::string> files_;
     BatchListener& listener_;
+    ChildPool pool_;
     std::deque<int> pending_;
     std::unordered_map<int, std::string> folderKeys_;  // of pending files looked at
     std::unordered_set<std::string> busyFolders_;

@@ -30,6 +30,7 @@ struct FileEnd {
     int pageCount = -1;                 // of the document; -1 when it was not read
     PageRange pages;                    // the range converted; last 0 when none
     int waitStatus = 0;                 // of the child process, as waitpid gives it
+    int childPid = 0;                   // the child that converted it; 0 when none started
     std::string reason;                 // why it could not start
     int memoryLimitMb = 0;              // the child's memory limit; 0 when it had none
     // For a child that did not finish: jobFolder holds the earlier result of the title as

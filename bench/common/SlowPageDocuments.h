@@ -1,6 +1,7 @@
-// Generated documents like two kinds of real files that were slow to render: a slide whose
-// only image is a tiny indexed image stretched over the page, and desktop-publishing pages
-// built of transparency groups, soft masks, shadings and large images.
+// Generated documents like kinds of real files that were slow to render: a slide whose only
+// image is a tiny indexed image stretched over the page, desktop-publishing pages built of
+// transparency groups, soft masks, shadings and large images, very large pictures drawn
+// small, and a page whose content stream is megabytes long.
 #pragma once
 
 #include <string>
@@ -17,6 +18,16 @@ bool WriteStretchedImageSlidesPdf(const std::string& path, int pages);
 // soft mask, shaded panels, and overlapping boxes and drop shadows, each in a transparency
 // group with its own soft mask and blend mode.
 bool WriteBrochurePdf(const std::string& path, int pages);
+
+// Letter pages, each an 8000 x 8000 picture drawn two inches wide under a caption, far more
+// source pixels than the page shows: a JPEG photo on odd pages, a compressed CMYK picture on
+// even pages.
+bool WriteLargeImagePdf(const std::string& path, int pages);
+
+// Letter pages, each a (compressed) content stream of about four megabytes: letters set as
+// outlines (small filled shapes of curves), lines of text kerned letter by letter, and
+// short stroked paths, as a map or a drawing exported with its text turned into paths.
+bool WriteLongContentPdf(const std::string& path, int pages);
 
 }  // namespace benchdocs
 

@@ -6,6 +6,10 @@
 //                                   "exact", on the bitmap with text, as the exact look has it
 //   pipeline <pdf> <dpi> <fmt> <n>  the product path (render and encode every page on n
 //                                   threads) in a scratch folder, pages/s and peak memory
+//   reduction <pdf> <dpi>           renders each page with large images averaged down first
+//                                   and at their full size: the time of each, and how far
+//                                   the pixels differ (mean and largest difference of a
+//                                   channel, share of channels more than 8 apart, PSNR)
 #include <PDFDoc.h>
 #include <goo/GooString.h>
 #include <png.h>
@@ -13,7 +17,9 @@
 #include <spng.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,7 +172,7 @@ int stages(const std::string& pdfPath, double dpi, bool withText) {
         }
     }
     CoreSettings settings(programFolder(), nullptr);
-    BackgroundRasterizer rasterizer(doc, withText);
+    BackgroundRasterizer rasterizer(doc, {.withText = withText});
     for (int page = 1; page <= pages; ++page) {
         auto start = Clock::now();
         SplashBitmap* bitmap = rasterizer.render(page, dpi);
@@ -238,6 +244,47 @@ int pipeline(const std::string& pdfPath, double dpi, int format, int threads) {
     return failures ? 1 : 0;
 }
 
+int reduction(const std::string& pdfPath, double dpi) {
+    PDFDoc doc(std::make_unique<GooString>(pdfPath));
+    if (!doc.isOk()) return 1;
+    CoreSettings settings(programFolder(), nullptr);
+    BackgroundRasterizer reduced(doc);
+    BackgroundRasterizer full(doc, {.reduceLargeImages = false});
+    std::printf("%s at %g dpi: reduced first against full size\n", pdfPath.c_str(), dpi);
+    std::printf("  %4s %10s %10s %10s %8s %10s %8s\n", "page", "reduced s", "full s", "mean diff",
+                "max", "> 8 apart", "PSNR dB");
+    for (int page = 1; page <= doc.getNumPages(); ++page) {
+        auto start = Clock::now();
+        SplashBitmap* a = reduced.render(page, dpi);
+        const double reducedSeconds = secondsSince(start);
+        start = Clock::now();
+        SplashBitmap* b = full.render(page, dpi);
+        const double fullSeconds = secondsSince(start);
+        if (!a || !b || a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight())
+            return 1;
+        const auto rowsA = BackgroundRasterizer::rowsOf(a, a->getWidth(), a->getHeight());
+        const auto rowsB = BackgroundRasterizer::rowsOf(b, b->getWidth(), b->getHeight());
+        if (!rowsA || !rowsB) return 1;
+        double sum = 0, squares = 0;
+        int largest = 0;
+        long apart = 0;
+        const long samples = static_cast<long>(rowsA->rowBytes()) * rowsA->height;
+        for (int y = 0; y < rowsA->height; ++y)
+            for (std::size_t i = 0; i < rowsA->rowBytes(); ++i) {
+                const int d = std::abs(rowsA->row(y)[i] - rowsB->row(y)[i]);
+                sum += d;
+                squares += static_cast<double>(d) * d;
+                largest = std::max(largest, d);
+                apart += d > 8;
+            }
+        const double mse = squares / samples;
+        std::printf("  %4d %10.3f %10.3f %10.3f %8d %9.3f%% %8.1f\n", page, reducedSeconds,
+                    fullSeconds, sum / samples, largest, 100.0 * apart / samples,
+                    mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99.0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,8 +301,11 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "pipeline")
         return pipeline(args[1], std::atof(args[2].c_str()), std::atoi(args[3].c_str()),
                         std::atoi(args[4].c_str()));
+    if (args.size() == 3 && args[0] == "reduction")
+        return reduction(args[1], std::atof(args[2].c_str()));
     std::fprintf(stderr,
                  "usage: jobs_bench make <folder> <pages> | stages <pdf> <dpi> [exact] |"
-                 " pipeline <pdf> <dpi> <format> <threads>\n");
+                 " pipeline <pdf> <dpi> <format> <threads> | reduction <pdf> <dpi>
+");
     return 2;
 }

@@ -12,8 +12,7 @@ cd "$(dirname "$0")/../.."
 
 pages=${1:-40}
 build=build/bench
-cmake --preset bench > /dev/null
-  -DVEXO_BUILD_GUI=OFF > /dev/null
+cmake --preset bench -DVEXO_BUILD_GUI=OFF > /dev/null
 cmake --build --preset bench -j2 --target jobs_bench
 bench="$build/bin/jobs_bench"
 

@@ -1,7 +1,6 @@
 #include "jobs/backgrounds/BackgroundPipeline.h"
 
 #include <PDFDoc.h>
-#include <goo/GooString.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "engine/HtmlOutputNames.h"
+#include "jobs/setup/SourceDocument.h"
 
 namespace vexo {
 
@@ -124,8 +124,8 @@ void BackgroundPipeline::startThreads(int count) {
     for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i)
         threads_.emplace_back([this] {
             // A document of the thread's own: the core's document objects are not shared.
-            PDFDoc own(std::make_unique<GooString>(run_.sourcePath));
-            if (own.isOk()) renderPages(own, run_, flatPages_, *board_);
+            const auto own = OpenSourceDocument(run_.sourcePath, run_.sourceBytes);
+            if (own->isOk()) renderPages(*own, run_, flatPages_, *board_);
         });
 }
 

@@ -27,6 +27,7 @@ namespace vexo {
 
 struct BackgroundRun {
     std::string sourcePath;  // opened again by every rendering thread but the caller's
+    std::shared_ptr<const std::string> sourceBytes;  // its bytes, when held in memory
     int first = 1;
     int last = 0;
     double dpi = 100;  // of the HTML pages

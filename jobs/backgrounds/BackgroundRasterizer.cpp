@@ -2,15 +2,18 @@
 
 #include <GfxState.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <SplashOutputDev.h>
 #include <Stream.h>
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "jobs/backgrounds/ReducedImage.h"
 #include "jobs/backgrounds/VisibleImagePart.h"
 #include "jobs/setup/CoreSettings.h"
 
@@ -40,13 +43,30 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(render);
     }
 
-    // An image stretched far beyond the visible area is drawn from the part that shows.
+    // Whether the text render mode turned to one that clips (4 to 7) since it was cleared.
+    bool textClipped = false;
+    void updateRender(GfxState* state) override {
+        if (state->getRender() >= 4) textClipped = true;
+        SplashOutputDev::updateRender(state);
+    }
+
+    // Whether images far larger than they are drawn are averaged down first (ReducedImage),
+    // and how many were.
+    bool reduceLargeImages = true;
+    int imagesReduced = 0;
+
+    // An image stretched far beyond the visible area is drawn from the part that shows; an
+    // image with far more pixels than it covers, from its average.
     void drawImage(GfxState* state, Object* ref, Stream* str, int width, int height,
                    GfxImageColorMap* colorMap, bool interpolate, const int* maskColors,
                    bool inlineImg) override {
         std::optional<VisibleImage> part;
         if (!maskColors)
             part = ResampleVisiblePart(*state, str, width, height, *colorMap, interpolate);
+        if (!part && !maskColors && reduceLargeImages) {
+            part = ReduceLargeImage(*state, str, width, height, *colorMap, inlineImg);
+            if (part) ++imagesReduced;
+        }
         if (!part) {
             SplashOutputDev::drawImage(state, ref, str, width, height, colorMap, interpolate,
                                        maskColors, inlineImg);
@@ -69,10 +89,60 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     bool keepText_ = false;
 };
 
-BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, bool withText) : doc_(doc) {
+// Fonts whose glyphs the background leaves out need not be read for it: while text drawing
+// is off, fonts other than Type 3 ones are taken out of a page's resources before the page
+// is drawn, so the core does not read and decode their programs again for every page (the
+// text pass reads them). Text with no font draws nothing, as it would have. A page that
+// turns out to clip with text is drawn again with all its fonts, and its resources (which
+// pages may share) keep them from then on.
+class UndrawnFonts {
+  public:
+    // True when the page's resources are left without some of their fonts.
+    bool takeOut(Page& page, XRef* xref) {
+        Dict* resources = page.getResourceDict();
+        if (!resources) return false;
+        auto found = resources_.find(resources);
+        if (found != resources_.end()) return !found->second.whole;
+        Entry& entry = resources_[resources];
+        entry.fonts = resources->lookupNF("Font").copy();
+        const Object fonts = resources->lookup("Font");
+        if (!fonts.isDict()) return false;
+        Dict* all = fonts.getDict();
+        Object drawn(new Dict(xref));
+        for (int i = 0; i < all->getLength(); ++i) {
+            const Object font = all->getVal(i);
+            if (font.isDict() && font.dictLookup("Subtype").isName("Type3"))
+                drawn.getDict()->add(all->getKey(i), all->getValNF(i).copy());
+        }
+        if (drawn.getDict()->getLength() == all->getLength()) return false;
+        resources->set("Font", std::move(drawn));
+        entry.whole = false;
+        return true;
+    }
+
+    // Gives the page's resources all their fonts back, for good.
+    void putBack(Page& page) {
+        auto found = resources_.find(page.getResourceDict());
+        if (found == resources_.end() || found->second.whole) return;
+        found->first->set("Font", found->second.fonts.copy());
+        found->second.whole = true;
+    }
+
+  private:
+    struct Entry {
+        Object fonts;  // the resources' own entry, as it was
+        bool whole = true;
+    };
+    std::map<Dict*, Entry> resources_;
+};
+
+BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, RasterizerChoices choices)
+    : doc_(doc), withText_(choices.withText) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
-    if (withText) device_->keepText();
+    if (choices.withText) device_->keepText();
+    device_->reduceLargeImages = choices.reduceLargeImages;
+    undrawnFonts_ = std::make_unique<UndrawnFonts>();
     device_->setFontAntialias(true);
     device_->setVectorAntialias(true);
     device_->startDoc(&doc_);
@@ -111,6 +181,18 @@ std::optional<PagePixels> BackgroundRasterizer::pageSize(int page, Resolution re
     return size;
 }
 
+void BackgroundRasterizer::display(int page, const std::function<void()>& draw) {
+    Page* const thePage = doc_.getPage(page);
+    const bool withoutFonts = !withText_ && CoreSettings::skipTextDrawing() &&
+                              undrawnFonts_->takeOut(*thePage, doc_.getXRef());
+    device_->textClipped = false;
+    draw();
+    if (withoutFonts && device_->textClipped) {
+        undrawnFonts_->putBack(*thePage);
+        draw();
+    }
+}
+
 std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, double dpi,
                                                                 int density) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
@@ -129,8 +211,10 @@ std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, doubl
 
 SplashBitmap* BackgroundRasterizer::render(int page, Resolution resolution) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
-    doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0, false,
-                     true, false);
+    display(page, [&] {
+        doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
+                         false, true, false);
+    });
     return device_->getBitmap();
 }
 
@@ -140,10 +224,14 @@ std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, Resolution res
     if (top == 0 && height == size.height)
         return rowsOf(render(page, resolution), size.width, height);
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
-    doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
-                          false, true, false, 0, top, size.width, height);
+    display(page, [&] {
+        doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical,
+                              0, false, true, false, 0, top, size.width, height);
+    });
     return rowsOf(device_->getBitmap(), size.width, height);
 }
+
+int BackgroundRasterizer::imagesReduced() const { return device_->imagesReduced; }
 
 std::optional<RgbRows> BackgroundRasterizer::rowsOf(SplashBitmap* bitmap, int width, int height) {
     if (!bitmap || bitmap->getMode() != splashModeRGB8 || !bitmap->getDataPtr() ||

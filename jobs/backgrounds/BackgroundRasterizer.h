@@ -1,10 +1,13 @@
 // The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
-// text drawing, glyphs drawn from font data are left out, unless the rasteriser is made to
-// draw the text (the exact look); Type 3 glyphs, which are drawing procedures of their own,
-// are always drawn. One rasteriser serves one thread.
+// text drawing, glyphs drawn from font data are left out, and the fonts they come from are
+// not even read, unless the rasteriser is made to draw the text (the exact look); Type 3
+// glyphs, which are drawing procedures of their own, are always drawn. Images far larger
+// than they are drawn are averaged down before they are drawn (ReducedImage). One
+// rasteriser serves one thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +19,7 @@ class SplashBitmap;
 namespace vexo {
 
 class TextlessSplashOutputDev;
+class UndrawnFonts;
 
 struct PagePixels {
     int width = 0;
@@ -28,9 +32,15 @@ struct Resolution {
     double vertical = 100;
 };
 
+struct RasterizerChoices {
+    bool withText = false;  // draw the text whatever the core's settings say (the exact look)
+    // False draws every image at its full size (for measuring the difference it makes).
+    bool reduceLargeImages = true;
+};
+
 class BackgroundRasterizer {
   public:
-    explicit BackgroundRasterizer(PDFDoc& doc, bool withText = false);
+    explicit BackgroundRasterizer(PDFDoc& doc, RasterizerChoices choices = {});
     ~BackgroundRasterizer();
     BackgroundRasterizer(const BackgroundRasterizer&) = delete;
     BackgroundRasterizer& operator=(const BackgroundRasterizer&) = delete;
@@ -56,12 +66,20 @@ class BackgroundRasterizer {
     std::optional<RgbRows> renderRows(int page, Resolution resolution, const PagePixels& size,
                                       int top, int height);
 
+    // How many images were drawn from their average so far.
+    int imagesReduced() const;
+
     // The rows of a rendered bitmap when it has the expected size and mode.
     static std::optional<RgbRows> rowsOf(SplashBitmap* bitmap, int width, int height);
 
   private:
+    // Draws the page with draw(), without the fonts it does not draw with when it can.
+    void display(int page, const std::function<void()>& draw);
+
     PDFDoc& doc_;
+    bool withText_ = false;
     std::unique_ptr<TextlessSplashOutputDev> device_;
+    std::unique_ptr<UndrawnFonts> undrawnFonts_;
 };
 
 }  // namespace vexo

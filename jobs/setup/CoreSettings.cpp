@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 
 namespace vexo {
@@ -11,6 +12,18 @@ namespace vexo {
 namespace {
 
 std::atomic<bool> skipTextDrawingOn{false};
+
+// The settings a process keeps from file to file, by encoding, for the data folder below.
+struct KeptSettings {
+    bool on = false;
+    std::string dataFolder;
+    std::map<std::string, std::unique_ptr<GlobalParams>> byEncoding;
+};
+
+KeptSettings& keptSettings() {
+    static KeptSettings kept;
+    return kept;
+}
 
 // GlobalParams keeps the data folder's text by pointer: keep each one for the process.
 const char* lastingText(const std::string& text) {
@@ -48,15 +61,37 @@ void EnsureDefaultCoreSettings(const std::string& programFolder) {
 }
 
 CoreSettings::CoreSettings(const std::string& programFolder, const char* encodingName)
-    : dataFolder_(LanguageDataFolder(programFolder)), previous_(std::move(globalParams)) {
-    globalParams = makeGlobalParams(dataFolder_);
-    if (encodingName) globalParams->setTextEncoding(encodingName);
+    : dataFolder_(LanguageDataFolder(programFolder)),
+      encoding_(encodingName ? encodingName : kDefaultEncoding) {
+    KeptSettings& kept = keptSettings();
+    kept_ = kept.on && kept.dataFolder == dataFolder_;
+    if (kept_ && globalParams && globalParams->getTextEncodingName() == encoding_) {
+        // The default settings in place are these very settings.
+        reused_ = true;
+    } else {
+        previous_ = std::move(globalParams);
+        std::unique_ptr<GlobalParams>* keptOne = kept_ ? &kept.byEncoding[encoding_] : nullptr;
+        if (keptOne && *keptOne) {
+            globalParams = std::move(*keptOne);
+        } else {
+            globalParams = makeGlobalParams(dataFolder_);
+            if (encodingName) globalParams->setTextEncoding(encodingName);
+        }
+    }
     skippedTextBefore_ = skipTextDrawingOn.exchange(true);
 }
 
 CoreSettings::~CoreSettings() {
     skipTextDrawingOn = skippedTextBefore_;
+    if (reused_) return;
+    if (kept_) keptSettings().byEncoding[encoding_] = std::move(globalParams);
     globalParams = previous_ ? std::move(previous_) : makeGlobalParams(dataFolder_);
+}
+
+void KeepCoreSettingsForProcess(const std::string& programFolder) {
+    KeptSettings& kept = keptSettings();
+    kept.on = true;
+    kept.dataFolder = LanguageDataFolder(programFolder);
 }
 
 bool CoreSettings::skipTextDrawing() { return skipTextDrawingOn; }

@@ -3,7 +3,8 @@
 // "Unicode" folder beside the program (the system's poppler-data when that is missing),
 // with the chosen text encoding, quiet errors, and glyph drawing off in the background
 // rasteriser. Its destructor puts the settings that were in place back (a default-configured
-// object when there were none). The core is used by one thread at a time.
+// object when there were none). The core is used by one thread at a time. A process that
+// converts many files keeps the objects instead (KeepCoreSettingsForProcess).
 #pragma once
 
 #include <memory>
@@ -30,9 +31,17 @@ class CoreSettings {
 
   private:
     std::string dataFolder_;
+    std::string encoding_;
     std::unique_ptr<GlobalParams> previous_;
     bool skippedTextBefore_ = false;
+    bool kept_ = false;    // the object in place is one the process keeps
+    bool reused_ = false;  // the settings that were in place serve as they are
 };
+
+// For a process that converts many files: from now on the settings for the maps of this
+// program folder are made once for each text encoding and kept from file to file, since
+// nothing in them depends on a file (their caches hold the language maps and font lookups).
+void KeepCoreSettingsForProcess(const std::string& programFolder);
 
 // The language-support folder for a program folder: programFolder + "Unicode" when it holds
 // the maps, else empty (the core's built-in data folder).

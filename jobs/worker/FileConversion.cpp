@@ -15,6 +15,7 @@
 #include "jobs/backgrounds/BackgroundReencode.h"
 #include "jobs/setup/CoreSetup.h"
 #include "jobs/setup/ProgramFolders.h"
+#include "jobs/setup/SourceDocument.h"
 #include "jobs/worker/DocumentInfo.h"
 #include "jobs/worker/FormatText.h"
 #include "jobs/worker/JobFileCheck.h"
@@ -137,7 +138,8 @@ class FileConversion {
     // Writes the document's files with stagedPrefix; finalPrefix is where they will be.
     FileOutcome convertDocument(const std::string& stagedPrefix, const std::string& finalPrefix) {
         EnsureDefaultCoreSettings(context_.folders.programFolder);
-        auto document = std::make_unique<PDFDoc>(std::make_unique<GooString>(request_.sourcePath));
+        sourceBytes_ = ReadSourceBytes(request_.sourcePath);
+        auto document = OpenSourceDocument(request_.sourcePath, sourceBytes_);
         if (const char* refusal = DocumentRefusal(*document)) {
             context_.host.messageBox(refusal);
             return FileOutcome::Skipped;
@@ -192,6 +194,7 @@ class FileConversion {
         };
         BackgroundRun run;
         run.sourcePath = request_.sourcePath;
+        run.sourceBytes = sourceBytes_;
         run.first = range.first;
         run.last = range.last;
         run.dpi = dpi;
@@ -279,6 +282,7 @@ class FileConversion {
     const WorkerContext& context_;
     const FileRequest& request_;
     const SourcePathParts parts_;
+    std::shared_ptr<const std::string> sourceBytes_;  // the file in memory, when it is held
     std::string status_;
     FileReport report_;
     std::vector<OutputFailure> failures_;

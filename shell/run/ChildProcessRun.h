@@ -1,6 +1,7 @@
-// One conversion run of the window: every file in a child process of its own (the converter
-// program in its child mode), driven from the window's event loop, so a file that crashes or
-// hangs the PDF core costs that file only and the window stays responsive. The run tells
+// One conversion run of the window: the files in a child process (the converter program in
+// its child mode, which converts one file after another and is replaced when one crashes or
+// hangs it), driven from the window's event loop, so a file that crashes or hangs the PDF
+// core costs that file only and the window stays responsive. The run tells
 // the window what the worker in each child says through ConversionHost and JobList, in the
 // order it was said; message boxes are shown one at a time, each child waiting for its
 // answer. A crash, a hang or a child that could not start is told in a message box of its

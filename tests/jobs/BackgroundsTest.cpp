@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <splash/SplashBitmap.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
 #include "TempDir.h"
+#include "imaging/JpegWriter.h"
 #include "jobs/backgrounds/BackgroundPipeline.h"
 #include "jobs/backgrounds/BackgroundRasterizer.h"
 #include "jobs/backgrounds/BackgroundReencode.h"
@@ -290,6 +293,157 @@ TEST_F(BackgroundsTest, TextAndSizeFollowTheLookAndDensity) {
     }
 }
 
+// A smooth picture of 1000 x 1000 pixels: red across, green down, blue and black along the
+// diagonal, as `components` samples a pixel (1 gray, 3 RGB, 4 CMYK), rows top first.
+std::string SmoothPicture(int components) {
+    constexpr int kSize = 1000;
+    std::string samples;
+    samples.reserve(static_cast<std::size_t>(kSize) * kSize * components);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int across = x * 255 / kSize, down = y * 255 / kSize;
+            const int diagonal = (x + y) * 255 / (2 * kSize);
+            const int values[] = {across, down, diagonal, diagonal / 3};
+            if (components == 1) samples += static_cast<char>(diagonal);
+            for (int c = 0; components > 1 && c < components; ++c)
+                samples += static_cast<char>(values[c]);
+        }
+    return samples;
+}
+
+std::string Deflated(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 6);
+    out.resize(size);
+    return out;
+}
+
+// Rows with PNG filters, each row its own filter type in turn (none, sub, up, average,
+// Paeth), as the predictor 15 of a Flate stream has them.
+std::string PngFiltered(const std::string& samples, int rowBytes, int bpp) {
+    std::string out;
+    const auto at = [&](int y, int i) {
+        return y < 0 || i < 0 ? 0 : static_cast<unsigned char>(samples[y * rowBytes + i]);
+    };
+    for (int y = 0; y * rowBytes < static_cast<int>(samples.size()); ++y) {
+        const int type = y % 5;
+        out += static_cast<char>(type);
+        for (int i = 0; i < rowBytes; ++i) {
+            const int a = at(y, i - bpp), b = at(y - 1, i), c = at(y - 1, i - bpp);
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            const int predicted[] = {0, a, b, (a + b) / 2,
+                                     pa <= pb && pa <= pc ? a
+                                     : pb <= pc           ? b
+                                                          : c};
+            out += static_cast<char>(at(y, i) - predicted[type]);
+        }
+    }
+    return out;
+}
+
+std::string Jpeg(const std::string& samples, bool gray) {
+    RgbImage image;
+    image.width = image.height = 1000;
+    image.pixels.resize(std::size_t{1000} * 1000 * 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<unsigned char>(gray ? samples[i / 3] : samples[i]);
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&bytes, &size);
+    JpegSettings settings;
+    settings.quality = 90;
+    settings.gray = gray;
+    WriteJpeg(image, settings, memory);
+    std::fclose(memory);
+    std::string jpeg(bytes, size);
+    std::free(bytes);
+    return jpeg;
+}
+
+TEST_F(BackgroundsTest, ImagesFarLargerThanTheyAreDrawnLookAsTheRasteriserDrawsThem) {
+    // Each picture is drawn an inch wide at 72 dpi: about 14 source pixels to a device
+    // pixel. Drawn from its average, it looks as the core's rasteriser draws it whole.
+    const std::string gray = SmoothPicture(1), rgb = SmoothPicture(3), cmyk = SmoothPicture(4);
+    const std::string size = "/Width 1000 /Height 1000 /BitsPerComponent ";
+    struct Case {
+        const char* name;
+        std::string entries;
+        std::string data;
+        bool reduced;  // drawn an inch wide; else at its own size
+    };
+    const Case cases[] = {
+        {"RGB, Flate with PNG predictors",
+         size + "8 /ColorSpace /DeviceRGB /Filter /FlateDecode /DecodeParms << /Predictor 15 "
+                "/Colors 3 /Columns 1000 >>",
+         Deflated(PngFiltered(rgb, 3000, 3)), true},
+        {"CMYK, Flate", size + "8 /ColorSpace /DeviceCMYK /Filter /FlateDecode", Deflated(cmyk),
+         true},
+        {"RGB, JPEG", size + "8 /ColorSpace /DeviceRGB /Filter /DCTDecode", Jpeg(rgb, false), true},
+        {"gray, JPEG", size + "8 /ColorSpace /DeviceGray /Filter /DCTDecode", Jpeg(gray, true),
+         true},
+        {"gray with a decode array, uncompressed", size + "8 /ColorSpace /DeviceGray /Decode [1 0]",
+         gray, true},
+        {"indexed, uncompressed",
+         size + "8 /ColorSpace [/Indexed /DeviceRGB 255 <" +
+             [] {
+                 std::string palette;
+                 char hex[8];
+                 for (int i = 0; i < 256; ++i) {
+                     std::snprintf(hex, sizeof hex, "%02x%02x%02x", 255 - i, i, i / 2);
+                     palette += hex;
+                 }
+                 return palette;
+             }() +
+             ">]",
+         gray, true},
+        {"one bit, uncompressed",
+         "/Width 1000 /Height 1000 /BitsPerComponent 1 /ColorSpace /DeviceGray",
+         [] {
+             // Black above the diagonal, white below.
+             std::string bits(125000, '\0');
+             for (int y = 0; y < 1000; ++y)
+                 for (int x = 0; x < 1000; ++x)
+                     if (x + y >= 1000) bits[y * 125 + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+             return bits;
+         }(),
+         true},
+        // Damaged data: read the core's way, as the rasteriser reads it.
+        {"RGB, Flate cut short", size + "8 /ColorSpace /DeviceRGB /Filter /FlateDecode",
+         Deflated(rgb).substr(0, 5000), true},
+        // Drawn at about its own size (mostly off the page): drawn as it is.
+        {"RGB drawn large", size + "8 /ColorSpace /DeviceRGB", rgb, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfWriter pdf;
+        const std::string image = pdf.addImage(c.entries, c.data);
+        const std::string drawn = c.reduced ? "72" : "1000";
+        pdf.addPage("q " + drawn + " 0 0 " + drawn + " 14 14 cm /" + image + " Do Q", 100, 100);
+        auto doc = open(pdf);
+        const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 72);
+        BackgroundRasterizer rasterizer(*doc);
+        SplashBitmap* bitmap = rasterizer.render(1, 72);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(rasterizer.imagesReduced(), c.reduced ? 1 : 0);
+        const auto rows = BackgroundRasterizer::rowsOf(bitmap, 100, 100);
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(expected.size(), 100u * 100u * 3u);
+        double difference = 0;
+        int apart = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int i = 0; i < 300; ++i) {
+                const int d = std::abs(rows->row(y)[i] - expected[y * 300 + i]);
+                difference += d;
+                apart += d > 16;
+            }
+        EXPECT_LT(difference / (100 * 300), 1.5);
+        EXPECT_LT(apart, 100 * 300 / 100);
+    }
+}
+
 TEST_F(BackgroundsTest, AHugePageIsCompleteAtOneHundredPercent) {
     PdfWriter pdf;
     pdf.addPage("0 0 1 rg 0 0 14400 14400 re f 1 1 1 rg 7000 7000 400 400 re f", 14400, 14400);
@@ -384,18 +538,24 @@ TEST_F(BackgroundsTest, TextIsLeftOutExceptType3Glyphs) {
     PdfWriter pdf;
     std::string helvetica = pdf.addStandardFont("Helvetica-Bold");
     std::string boxes = pdf.addType3Font({{65, "A", 1000}});
-    // Page 1: text only. Page 2: Helvetica text above, Type 3 boxes below.
+    // Page 1: text only. Page 2: Helvetica text above, Type 3 boxes below. Page 3: the same
+    // drawn the other way round, the Type 3 font first.
     pdf.addPage("BT /" + helvetica + " 40 Tf 10 60 Td " + pdfShow("HHHH") + " ET", 200, 120);
-    pdf.addPage("BT /" + helvetica + " 40 Tf 10 70 Td " + pdfShow("HHHH") + " ET BT /" + boxes +
-                    " 40 Tf 10 10 Td " + pdfShow("AAAA") + " ET",
-                200, 120);
+    const std::string helveticaAbove =
+        "BT /" + helvetica + " 40 Tf 10 70 Td " + pdfShow("HHHH") + " ET";
+    const std::string boxesBelow = "BT /" + boxes + " 40 Tf 10 10 Td " + pdfShow("AAAA") + " ET";
+    pdf.addPage(helveticaAbove + " " + boxesBelow, 200, 120);
+    pdf.addPage(boxesBelow + " " + helveticaAbove, 200, 120);
     auto doc = open(pdf);
-    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 2)).empty());
+    ASSERT_TRUE(WriteBackgrounds(*doc, run(1, 3)).empty());
     jobstest::DecodedImage textOnly = jobstest::DecodePng(jobFolder + "t001.png");
     EXPECT_EQ(textOnly.pixels, std::vector<unsigned char>(textOnly.pixels.size(), 255));
-    jobstest::DecodedImage mixed = jobstest::DecodePng(jobFolder + "t002.png");
-    EXPECT_EQ(darkPixels(mixed, 0, 0, 200, 50), 0);       // Helvetica: not drawn
-    EXPECT_GT(darkPixels(mixed, 0, 80, 200, 120), 3000);  // Type 3 boxes: drawn
+    for (const char* name : {"t002.png", "t003.png"}) {
+        SCOPED_TRACE(name);
+        jobstest::DecodedImage mixed = jobstest::DecodePng(jobFolder + name);
+        EXPECT_EQ(darkPixels(mixed, 0, 0, 200, 50), 0);       // Helvetica: not drawn
+        EXPECT_GT(darkPixels(mixed, 0, 80, 200, 120), 3000);  // Type 3 boxes: drawn
+    }
 }
 
 TEST_F(BackgroundsTest, TextClipStillClipsWithoutPaintingGlyphs) {

@@ -1,6 +1,6 @@
 // A batch of child processes driven as a window would drive it: message boxes the child
-// waits on, captions, the run ended by the page-range message, and job folders that are
-// never written by two children at once.
+// waits on, captions, the run ended by the page-range message, job folders that are never
+// written by two children at once, and children that convert one file after another.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -179,6 +179,103 @@ TEST(ConversionBatch, FilesSharingAJobFolderNeverRunTogether) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(recorder.ends[i].kind, FileEndKind::Converted);
     // The later one overwrote: its two pages are there.
     EXPECT_TRUE(fileExists(dir.file("out/doc/doc-2.html")));
+}
+
+// Two documents that use the core's caches differently: standard and Type 3 fonts, text
+// and shapes.
+bool WriteDocumentA(const std::string& path) {
+    PdfWriter pdf;
+    const auto times = pdf.addStandardFont("Times-Roman");
+    const auto boxes = pdf.addType3Font({{65, "A", 600}, {66, "B", 400}});
+    pdf.addPage("BT /" + times + " 12 Tf 10 40 Td (First page) Tj ET BT /" + boxes +
+                    " 10 Tf 10 20 Td (ABBA) Tj ET",
+                144, 72);
+    pdf.addPage("0.2 0.4 0.8 rg 10 10 50 30 re f BT /" + times + " 9 Tf 5 50 Td (Second) Tj ET",
+                144, 72);
+    pdf.setInfoEntry("Title", pdfLiteral("Document A"));
+    return pdf.writeTo(path);
+}
+
+bool WriteDocumentB(const std::string& path) {
+    PdfWriter pdf;
+    const auto courier = pdf.addStandardFont("Courier-Bold");
+    const auto helvetica = pdf.addStandardFont("Helvetica");
+    pdf.addPage("1 0 0 rg 0 0 72 72 re f BT /" + courier +
+                    " 20 Tf 0 0 1 rg 5 30 Td (B) Tj ET BT /" + helvetica +
+                    " 6 Tf 5 10 Td (small print) Tj ET",
+                72, 72);
+    return pdf.writeTo(path);
+}
+
+// Every file of the folder, by name, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : listFolder(folder))
+        contents[name] = readFile(folder + "/" + name);
+    return contents;
+}
+
+TEST(ConversionBatch, AChildThatConvertsManyFilesWritesWhatFreshChildrenWrite) {
+    TempDir dir;
+    for (const char* folder : {"one", "two", "fresh"})
+        std::filesystem::create_directory(dir.file(folder));
+    for (const char* path : {"one/a.pdf", "two/a.pdf", "fresh/a.pdf"})
+        ASSERT_TRUE(WriteDocumentA(dir.file(path)));
+    for (const char* path : {"b.pdf", "fresh/b.pdf"}) ASSERT_TRUE(WriteDocumentB(dir.file(path)));
+    BatchSettings settings = Settings();
+    settings.options.imageFormat = 2;  // png
+
+    // A, B and A again, one after the other in one child.
+    Recorder inOne;
+    ConversionBatch one(settings, {dir.file("one/a.pdf"), dir.file("b.pdf"), dir.file("two/a.pdf")},
+                        inOne);
+    RunToEnd(one);
+    // The same files, each in a child of its own.
+    settings.filesPerChild = 1;
+    Recorder inFresh;
+    ConversionBatch fresh(settings, {dir.file("fresh/a.pdf"), dir.file("fresh/b.pdf")}, inFresh);
+    RunToEnd(fresh);
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(inOne.ends[i].kind, FileEndKind::Converted);
+    EXPECT_EQ(inOne.ends[1].childPid, inOne.ends[0].childPid);
+    EXPECT_EQ(inOne.ends[2].childPid, inOne.ends[0].childPid);
+    EXPECT_NE(inFresh.ends[0].childPid, inFresh.ends[1].childPid);
+
+    const auto freshA = FolderContents(dir.file("fresh/a"));
+    const auto freshB = FolderContents(dir.file("fresh/b"));
+    ASSERT_TRUE(freshA.count("a-2.html") && freshA.count("a002.png"));
+    EXPECT_EQ(FolderContents(dir.file("one/a")), freshA);
+    EXPECT_EQ(FolderContents(dir.file("b")), freshB);
+    EXPECT_EQ(FolderContents(dir.file("two/a")), freshA);
+}
+
+TEST(ConversionBatch, AChildThatCrashesMidwayCostsItsFileOnly) {
+    TempDir dir;
+    for (const char* name : {"a.pdf", "boom.pdf", "b.pdf", "c.pdf"})
+        ASSERT_TRUE(WritePdf(dir.file(name), 1));
+    setenv("VEXO_PDF2HTML_TEST_ABORT_ON", "boom.pdf", 1);
+    Recorder recorder;
+    ConversionBatch batch(
+        Settings(), {dir.file("a.pdf"), dir.file("boom.pdf"), dir.file("b.pdf"), dir.file("c.pdf")},
+        recorder);
+    RunToEnd(batch);
+    unsetenv("VEXO_PDF2HTML_TEST_ABORT_ON");
+
+    const auto& ends = recorder.ends;
+    EXPECT_EQ(ends.at(0).kind, FileEndKind::Converted);
+    EXPECT_EQ(ends.at(1).kind, FileEndKind::Crashed);
+    EXPECT_EQ(DescribeFileEnd(ends.at(1), 0),
+              "the conversion crashed (Aborted); the file was skipped. The folder '" +
+                  dir.file("boom/") + "' holds an incomplete result.");
+    EXPECT_EQ(ends.at(2).kind, FileEndKind::Converted);
+    EXPECT_EQ(ends.at(3).kind, FileEndKind::Converted);
+    // The crash was in the child that had converted the first file; a new one took the rest.
+    EXPECT_EQ(ends.at(1).childPid, ends.at(0).childPid);
+    EXPECT_NE(ends.at(2).childPid, ends.at(0).childPid);
+    EXPECT_EQ(ends.at(3).childPid, ends.at(2).childPid);
+    EXPECT_EQ(listFolder(dir.file("boom")), std::vector<std::string>{"boom-1.html"});
+    EXPECT_TRUE(fileExists(dir.file("a/a-1.html")));
+    EXPECT_TRUE(fileExists(dir.file("c/c-1.html")));
 }
 
 TEST(ConversionBatch, AMissingConverterProgramIsToldForEachFile) {

@@ -76,6 +76,11 @@ std::string PdfWriter::addType3Font(const std::vector<Type3Glyph>& glyphs,
     return fonts_.back().resourceName;
 }
 
+std::string PdfWriter::addImage(const std::string& dictionaryEntries, std::string data) {
+    images_.push_back({dictionaryEntries, std::move(data)});
+    return "Im" + std::to_string(images_.size());
+}
+
 void PdfWriter::addPage(std::string content, double width, double height) {
     pages_.push_back({std::move(content), width, height});
 }
@@ -86,7 +91,7 @@ void PdfWriter::setInfoEntry(const std::string& key, const std::string& objectTe
 
 std::string PdfWriter::bytes() const {
     // Object numbers: 1 catalog, 2 page tree, 3 resources, then fonts (and their char
-    // procs), then page and content pairs, then the information dictionary.
+    // procs), then images, then page and content pairs, then the information dictionary.
     std::vector<std::string> objects(3);
     std::string fontRefs;
     for (const auto& font : fonts_) {
@@ -106,7 +111,15 @@ std::string PdfWriter::bytes() const {
         objects[fontObject - 1] = dict;
         fontRefs += "/" + font.resourceName + " " + std::to_string(fontObject) + " 0 R ";
     }
-    objects[2] = "<< /Font << " + fontRefs + ">> >>";
+    std::string imageRefs;
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+        objects.push_back("<< /Type /XObject /Subtype /Image " + images_[i].entries + " /Length " +
+                          std::to_string(images_[i].data.size()) + " >>\nstream\n" +
+                          images_[i].data + "\nendstream");
+        imageRefs += "/Im" + std::to_string(i + 1) + " " + std::to_string(objects.size()) + " 0 R ";
+    }
+    objects[2] = "<< /Font << " + fontRefs + ">> " +
+                 (imageRefs.empty() ? "" : "/XObject << " + imageRefs + ">> ") + ">>";
 
     std::string kids;
     for (const auto& page : pages_) {

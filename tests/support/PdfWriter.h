@@ -1,5 +1,6 @@
 // A small PDF writer for test fixtures, examples and benchmarks: uncompressed pages,
-// standard (non-embedded) Type 1 fonts, simple Type 3 fonts and an information dictionary.
+// standard (non-embedded) Type 1 fonts, simple Type 3 fonts, image XObjects and an
+// information dictionary.
 #pragma once
 
 #include <array>
@@ -29,6 +30,10 @@ class PdfWriter {
     std::string addType3Font(const std::vector<Type3Glyph>& glyphs,
                              std::array<double, 6> fontMatrix = {0.001, 0, 0, 0.001, 0, 0});
 
+    // Adds an image XObject: its dictionary entries (without /Length) and its stream data;
+    // returns its resource name ("Im1", "Im2", ...) to use with Do in page content.
+    std::string addImage(const std::string& dictionaryEntries, std::string data);
+
     // Adds a page with the given content stream, in points.
     void addPage(std::string content, double width = 612, double height = 792);
 
@@ -52,7 +57,12 @@ class PdfWriter {
         double width;
         double height;
     };
+    struct Image {
+        std::string entries;
+        std::string data;
+    };
     std::vector<Font> fonts_;
+    std::vector<Image> images_;
     std::vector<Page> pages_;
     std::map<std::string, std::string> info_;
 };
