@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release programs and converts the example PDFs
 # into out/, printing the paths of the files written.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts the command line's files in child processes (the shared ConversionBatch), showing
 // progress and messages on the terminal, listing the files written on standard output and, when
 // asked, writing the JSON report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of vexo-pdf2html: which files, and the options that override the
 // user's saved settings for this run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source paths of --files-from: a file, or standard input for "-", one path a line or
 // NUL-separated. Empty entries are passed over. The list is read as it comes, with a bound on
 // each entry, so that something that is no list (/dev/zero, a binary file) ends the reading

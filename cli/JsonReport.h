@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --report file: one JSON object a line for each source file, written and flushed as
 // the file ends, so a run that is interrupted leaves a valid report of what finished.
 #pragma once

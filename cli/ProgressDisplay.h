@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees while files convert: on a terminal one live line on standard error
 // (file i of n, page p of N) under the messages; otherwise plain lines, one per status.
 // Everything printed, on standard error or output, goes through here, so the live line is

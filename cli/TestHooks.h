@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for a PDF core that crashes, hangs, needs too much memory or works slowly on a
 // file, built only into the test program vexo-pdf2html-testhooks; the shipped
 // vexo-pdf2html has none of them.

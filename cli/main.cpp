@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vexo-pdf2html: converts PDF files into HTML pages from the command line.
 #include <cerrno>
 #include <cstdio>

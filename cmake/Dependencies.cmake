@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Third-party libraries, as imported targets under the vexo:: names the folders link to.
 find_package(PkgConfig REQUIRED)
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by CPack from what the install rules put into the prefix:
 #   cpack -G DEB            (in a configured tree; scripts/build-package.sh does it all)
 # Installed, the programs are in /usr/bin and their data in /usr/share/vexo-pdf-to-html/.

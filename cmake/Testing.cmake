@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vexo_add_gtest(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [SUITES Suite1 Suite2])
 # One GoogleTest executable with the project's test main, registered with ctest test by test;
 # with SUITES, one ctest test per suite instead, for suites that share a costly set-up

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The language-support maps live in a "Unicode" folder beside the program, in
 # poppler-data's layout. The build copies them beside its executables; install
 # puts them into the installed data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact look's text layer: a page's words as invisible SVG text over the background,
 // which shows the page with its text. One <text> element holds a run of lines of the same
 // direction (normally the whole page), so the browser's search finds phrases across words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process-wide settings of the HTML device, written by the worker before it makes a device.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Displays a document's pages into the HTML device the way a conversion does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/HtmlFile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file written like a text-mode file on Windows: every "\n" becomes CR LF.
 // It is written under a temporary name and renamed into place when closed, so a failed
 // write keeps the earlier file and a symbolic link at its place is replaced, not followed.

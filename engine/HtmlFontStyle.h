@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One CSS text style: size, family, weight and slant flags, colour and letter spacing.
 #pragma once
 

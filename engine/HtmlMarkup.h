@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Markup pieces shared by the files the device writes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One META element of a document head: name and content.
 #pragma once
 

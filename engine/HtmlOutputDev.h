@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output device the PDF core draws into: collects each page's text and writes the HTML
 // files of the configured layout, each page as positioned lines over a background image, or
 // in the exact look as invisible words over a background that shows the text.

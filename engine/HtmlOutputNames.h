@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names of the output files, built from the output prefix (folder and source title).
 #pragma once
 

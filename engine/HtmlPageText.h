@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of one page as runs: built from the core's drawing callbacks, encoded, and
 // joined into lines before the page is written. One collector serves a whole document.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the HTML of one page: its styles, its background image and its lines of text, or in
 // the exact look the invisible text layer over the image.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The distinct text styles in order of first use; a style's position is its class number.
 #pragma once
 

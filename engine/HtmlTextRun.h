@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One fragment of page text: its characters, its box in device pixels and its style class.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of a page as the PDF core's own text analysis finds them (the words a text
 // extraction of the page gives), in reading order, each with its box in device pixels. The
 // exact look lays them invisibly over a background that shows the page with its text. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions from double to int that stay defined for every input: the value is truncated
 // toward zero and clamped to the int range; NaN gives 0.
 #pragma once

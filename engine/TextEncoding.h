@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unicode values to bytes of the output text encoding, through the core's Unicode map of
 // the configured text encoding. Characters the encoding cannot represent are dropped.
 // Also the one escaping of markup characters used for page text and head texts alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the example PDFs shipped in examples/: a few pages of text in several standard
 // fonts, sizes and colours, with some vector graphics. Usage: vexo-make-examples FOLDER
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the example PDFs in this folder with our own generator.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzzing entry functions: each feeds arbitrary bytes to one of our parsers and checks
 // what must hold whatever the bytes. Shared by the libFuzzer programs and the replay test
 // of saved crash inputs, so both run the very same code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML device entry: the bytes as a PDF file, displayed the way a conversion does.
 #include <Object.h>
 #include <PDFDoc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One libFuzzer program: the entry named by VEXO_FUZZ_TARGET, aborting when a check fails.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries for the small parsers: PNM images, profile files, PDF dates, child lines.
 #include <stdio.h>
 

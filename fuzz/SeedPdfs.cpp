@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the HTML device's seed corpus: small PDFs with the text features the device
 // handles (standard and Type 3 fonts, sizes, colours, rotation, render modes, inline
 // image masks, an information dictionary). Usage: vexo_fuzz_seeds <folder>

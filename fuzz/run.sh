@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer programs with clang in build/fuzz and runs each for the given seconds
 # (default 60) on its corpus, one after the other. Usage: fuzz/run.sh [seconds] [target...]
 # The working corpus grows in build/fuzz/corpus/<target> (seeded from fuzz/seeds/<target>);

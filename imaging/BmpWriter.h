@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows bitmap (BMP): uncompressed, 24 bits per pixel, rows bottom first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed general-purpose 256-colour palette of GIF backgrounds: the 6 x 6 x 6 colour
 // cube (levels 0, 51, ..., 255) and 40 grays that complete a 46-step gray ramp.
 // Each pixel maps to its nearest palette colour (least squared RGB distance).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF through giflib: 8 bits per pixel on the fixed general palette, nearest colour,
 // no dithering, LZW compressed.
 #pragma once

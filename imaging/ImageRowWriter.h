@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image encoder fed with rows, top first, in one or more bands, so a page never needs to
 // be held whole. Each format's writer implements it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a JPEG held in memory at a reduced scale, with libjpeg's scaled decoding (1/2, 1/4
 // or 1/8: each output pixel stands for the average of the block of pixels it replaces), for
 // an image far larger than the pixels it is drawn on: most of the decoding is skipped.

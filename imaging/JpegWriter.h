@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Baseline JPEG through libjpeg, in colour or as one gray component.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG: 24-bit colour, 8 bits per sample (8-bit grey, when asked for, for a whole image whose
 // pixels are all grey). A page that arrives whole is filtered and compressed in one piece by
 // libdeflate; one that arrives in bands goes row by row through libpng with zlib.

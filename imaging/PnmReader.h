@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads Netpbm files (P1 to P6: PBM, PGM and PPM, plain and binary, maxval up to 65535)
 // into RGB. Malformed, truncated or absurd files are refused before any large allocation:
 // the pixel data the header promises must fit in the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded images: 8-bit RGB samples, rows top first. RgbRows views rows held elsewhere (a
 // rendered band, a decoded file); RgbImage owns its rows, without padding.
 #pragma once

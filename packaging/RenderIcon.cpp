@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an SVG icon into a square PNG of the given size: the desktop entry's icon for the
 // hicolor theme, drawn by the same renderer as the window's icon.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the conversion worker asks of the program around it.
 //
 // Where the calls go: each file is converted in a child process (process/ChildMode), whose

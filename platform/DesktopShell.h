@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens a folder with the desktop's own program (xdg-open), detached.
 #pragma once
 

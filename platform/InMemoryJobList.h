@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A job list held in memory, for the command-line converter and the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of conversion jobs as the worker sees it: source paths in row order, the checked
 // ones, each row's page range texts and its Result caption.
 //

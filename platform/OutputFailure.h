@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that could not be created or written, with the system's reason.
 #pragma once
 

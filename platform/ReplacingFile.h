@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a file under a temporary name beside its final place and renames it into place
 // only when everything was written, so readers never see a partial or empty file, a failed
 // write leaves the earlier file as it was, and a symbolic link at the final place is

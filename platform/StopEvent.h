@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A manual-reset stop signal the worker polls between files and between re-encoded images;
 // it stays set until reset. In a child process nothing sets it: the child converts one file,
 // and a run is stopped by its parent, which starts no further child (ConversionBatch::stop).

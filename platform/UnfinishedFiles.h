@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide register of the temporary files that replacing writes have not yet renamed
 // into place, so that a process ended by a signal can remove them before it goes.
 #pragma once

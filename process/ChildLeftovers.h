@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a converting child that did not finish leaves in its job folder: the temporaries of
 // its atomic writes (ReplacingFile names them "<final name>.<pid>-<n>-<n>.tmp" beside the
 // final file), found by name, so that the parent can remove them after a child was killed

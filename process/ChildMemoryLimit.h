@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A limit on the memory of a converting child, so that a file whose images decode to
 // gigabytes ends its own conversion instead of taking the machine's memory. The child sets
 // the limit on itself as it starts; a child that met it ends with kMemoryLimitExitStatus,

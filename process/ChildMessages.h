@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of the child exchange that carry more than one text: the job the parent
 // sends, the page progress and the file's outcome, to and from their protocol fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child side of conversions in a child process: the converter program started with
 // kChildModeArgument (or a forked copy of the command-line converter) reads a job from the
 // parent, converts that file with the worker and sends every status, message, progress,

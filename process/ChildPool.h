@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converting children of one batch, kept for one file after another: a child whose file
 // ended with its outcome waits for the next one, so a batch of many small files starts few
 // processes and sets up the PDF core in each only once. A child is replaced after a number

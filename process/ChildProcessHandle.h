@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parent's side of one child process that converts files, one after the other: a fresh
 // process joined to the parent by a socket, either the converter program started in child
 // mode (fork, then exec) or, for a parent that is the converter program itself and runs one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines a converting child process and its parent exchange over one socket: one record
 // per line, a one-letter kind, then its fields, each after a tab, with backslashes, tabs and
 // line breaks escaped. What each kind's fields hold is in ChildMessages.h.

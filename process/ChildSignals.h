@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a converting child ends when it is told to (SIGTERM, SIGHUP, or the parent-death
 // signal the parent set up, which is SIGTERM): it removes the temporaries of its unfinished
 // writes and its staging folder (unless it is moving the staged files into place: the

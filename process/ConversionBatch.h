@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts a list of files in child processes, a given number at a time: each child converts
 // one file after another (ChildPool), and a file that crashes or hangs the PDF core costs
 // that file only: its child is replaced. Event-driven: the caller watches watchedFds() (poll,

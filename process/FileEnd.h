@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the conversion of one file in a child process ended, with what it wrote and said.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Release tree and leaves the Debian package in OUTDIR:
 #   scripts/build-package.sh OUTDIR
 # Install it with `apt install ./OUTDIR/vexo-pdf-to-html_<version>_<arch>.deb`.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Converts the same PDF files with two builds of the converter over a matrix of options and
 # compares every file they write, byte for byte. For changes that must not change the output:
 #   scripts/compare-outputs.sh OLD_CONVERTER NEW_CONVERTER [PDF...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, only those that are missing.
 # Idempotent: when everything is present it changes nothing and needs no network.
 # With --bench it also installs the peers the benchmarks compare against; with --gui-check

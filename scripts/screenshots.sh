@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the desktop program for review, taken under a private X server (Xvfb):
 #   look-NNN.png      the main window at 800 x 600 in each look (ApplicationLook 205 to 219),
 #                     with one file in the list (added from the recent-file list)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An indeterminate busy indicator: a row of blocks over the whole width, one of them
 // highlighted, the highlight moving one block per step and turning back at either end.
 // Blocks are bordered and filled in fixed colours on the palette's button-face colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button drawn inside a list cell: at least 80 pixels wide, and as wide as its
 // caption needs in the owner window's font and style.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box drawn inside a list cell or a header item.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Common state of the widgets drawn inside list cells and header items: the window they
 // are drawn on, and the hot (pointer over it) and pressed marks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The borderless single-line editor laid over a list cell while it is edited. It asks its
 // list to commit (Enter, focus loss, a press anywhere outside it) or to cancel (Escape),
 // at most once in its life; the list then closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column header of the file-list widget. It draws every section itself (themed or
 // classic), tracks the hot section, and carries per column an optional check box whose
 // click toggles it and is reported with checkBoxClicked. The header check state of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-list widget: a report list with full-row single selection and grid lines whose
 // cells can carry a check box, a push button, or be edited in place, each cell in its own
 // colours, with per-cell tooltips, a message while the list is empty, and a header box per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decides whether cell widgets and header items get the themed or the classic look, and
 // draws the themed forms through the window's QStyle. The plain "Windows" style gives the
 // classic look (the hand-drawn forms of ClassicDrawing); every other style is themed.

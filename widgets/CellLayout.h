@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the cell widgets sit inside a list cell. The painter draws them there and the list
 // hit-tests the pointer against the same rectangles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every cell of the file-list widget: check-box cells, button cells and text cells in
 // the cell's own colours, or in the selection colours when its row is selected. The list's
 // platform drawing of cells is replaced entirely.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic, hand-drawn forms of the cell widgets and header items, used when visual
 // styles are off.
 #pragma once

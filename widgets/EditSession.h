@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-place editing of one list cell at a time: opens a CXEdit over the cell, asks the
 // parent's hooks, and commits or cancels the edit. At most one editor is open.
 #pragma once

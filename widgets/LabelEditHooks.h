@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions the file-list widget asks its parent about in-place edits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows and columns of the file-list widget: per column its heading, alignment and header
 // check state; per row the cell texts and the cell records. Indexes are checked by every
 // accessor; out-of-range ones give null, false or an empty text.

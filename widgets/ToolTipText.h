@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell tooltips as the list shows them: nothing for a text of white space alone; any other
 // text whole and exactly as it is (markup characters and runs of spaces shown as typed,
 // never taken for markup), broken into lines that fit on the screen.

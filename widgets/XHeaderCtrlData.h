@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of one header column: its set-or-clear-all check box, if any.
 #pragma once
 

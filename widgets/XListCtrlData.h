@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of one list cell: its colours, tooltip, and the one extra it may carry
 // (editable flag, button or check box). The list owns one per column of every row.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole converter, vexo-pdf2html, at 100 dpi with PNG backgrounds: pages per second and
 # peak memory (the converter and its children) on generated documents of 100 and 1000 pages,
 # converted into a new folder and again over that result, and on a batch of copies of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated documents for the benchmarks: deterministic, any number of pages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes generated benchmark documents:
 //   bench_make_document KIND PAGES PATH   one document, where KIND is styled, text, mixed,
 //                                         graphics, slides, brochure, large-image or

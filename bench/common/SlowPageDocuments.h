@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated documents like kinds of real files that were slow to render: a slide whose only
 // image is a tiny indexed image stretched over the page, desktop-publishing pages built of
 // transparency groups, soft masks, shadings and large images, very large pictures drawn

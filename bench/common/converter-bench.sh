@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the converter benchmarks: builds vexo-pdf2html, the document maker and the
 # child-memory benchmark in the Release tree build/bench, sets $cli, $make and $childmemory
 # to them, and $work to a scratch folder that is removed on exit, with no saved settings (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed and memory of the HTML device alone: generates a large text-heavy PDF and displays
 // it through the device in each layout, each in a fresh process so that peak memory is the
 // layout's own. Prints pages per second overall and for the first and second half of the

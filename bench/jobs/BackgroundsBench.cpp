@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background benchmark. Subcommands:
 //   make <folder> <pages>           writes text.pdf, mixed.pdf and graphics.pdf
 //   stages <pdf> <dpi> [exact]      times each stage page by page: render (with and without

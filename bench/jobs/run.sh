@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Release in build/bench-jobs and benchmarks the page backgrounds at 100 dpi on
 # generated text-heavy, mixed and graphics-heavy documents: pages/s per stage and encoder
 # (libpng+zlib, libspng, libdeflate), the product path on 1 and all threads with its peak

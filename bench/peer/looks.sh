@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two looks of vexo-pdf2html side by side, beside MuPDF: the layout look (text-free
 # backgrounds, the default) and the exact look (backgrounds with their text, the text
 # invisible over them), each at pixel density 1 and 2, PNG backgrounds at 100 %, against

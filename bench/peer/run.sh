@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vexo-pdf2html beside MuPDF (the peer): our whole conversion (HTML pages over text-free PNG
 # backgrounds at 100 %) against `mutool draw -K -r 100` to PNG plus `mutool convert -F html`
 # on the same files, run alternately, median of the runs. Sections:

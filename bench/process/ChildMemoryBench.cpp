@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of one converting child over many files: a batch whose child is never replaced
 // converts the files given (repeated to the count asked), and the child's resident memory is
 // read after every file. Prints it every `step` files, then its peak and the resident

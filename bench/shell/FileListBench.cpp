@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's file list under load, in the real window on the offscreen platform.
 //
 // Usage: file_list_bench [files] [pages]   (500 files, a 200-page document by default)

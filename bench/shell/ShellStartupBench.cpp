@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the desktop program from its start to the first painted window, and measures the
 // memory of the idle window, over several runs of a fresh process each.
 //

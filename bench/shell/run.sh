@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Release in build/bench-shell and measures the desktop program:
 # - its start-up to its first painted window and its idle memory, over 7 runs by default (or
 #   the number given as the first argument);

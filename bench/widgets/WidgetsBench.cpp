@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the file-list widget with many rows, filled the way the file list fills it: seven
 // text cells with tooltips, a check box, two editable cells and a button per row.
 // Prints the time per inserted row (per block of rows, to show it stays flat), the paint

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Release in build/bench-widgets and runs the file-list widget benchmark offscreen:
 # 10,000 rows by default, or the number given.
 set -euo pipefail

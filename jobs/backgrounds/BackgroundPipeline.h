@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the backgrounds of one file's page range on several threads. Each rendering thread
 // has its own document object and rasteriser and encodes each page it renders straight into
 // its final file, so at most one page (or one band of a very large page) per thread is in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page rasteriser for backgrounds: the core's Splash rasteriser (8-bit RGB, rows padded
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
 // text drawing, glyphs drawn from font data are left out, and the fonts they come from are

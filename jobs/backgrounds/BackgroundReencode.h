@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep of the job folder after a file's conversion: every PNM file in it (".ppm",
 // ".pbm", ".pgm" in any letter case, such as page images an older run left behind)
 // re-encoded into the chosen image format, then deleted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoded images of pages that are one flat colour (most pages of text documents once their
 // text is left out), kept per size and colour so each is encoded once and then copied.
 // Shared by the threads that write one file's backgrounds.

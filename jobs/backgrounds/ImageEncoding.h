@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background image formats: the option's format index to an extension and an encoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes one page's background file: renders the page without its text (with it in the exact
 // look) and encodes it straight from memory into its final file. A page whose bitmap would exceed the band size
 // is rendered and encoded in horizontal bands, so memory stays bounded whatever its size.

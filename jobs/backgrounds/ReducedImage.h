@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image with far more pixels than the device pixels it is drawn on (a photograph of tens of
 // megapixels shown a few inches wide) is averaged down to between four and eight times its
 // size on the device before the rasteriser sees it. The rasteriser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of a stretched image that shows on the page. The rasteriser scales an image to
 // its whole size on the device before clipping it, so an image stretched far beyond the
 // page (a slide's tiny background picture, say) costs seconds and hundreds of megabytes, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "CMapConfig.ini": the language-support configuration in the xpdf-style format ("keyword
 // name path" lines), pointing at the maps in the "Unicode" folder beside the program.
 // Rewritten at every start of each program (StartProgram).

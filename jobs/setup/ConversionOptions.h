@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's conversion choices, stored as the 0-based positions of the ribbon's entries.
 // Values are kept as read; each user of a value decides what an out-of-range one does.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF core's settings for converting one file. While an object lives, the core's
 // global settings are a fresh GlobalParams reading the language-support maps from the
 // "Unicode" folder beside the program (the system's poppler-data when that is missing),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text-encoding and page-zoom tables, and the pixel density: option values to what the
 // PDF core is given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values each option can take, in the order of the ribbon's lists: what the window shows,
 // what the command line takes and what the conversion is given. The stored option is the
 // position in its list. One source for the window, the command line and its usage text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A profile (INI) file held as its lines: sections in [brackets], "key=value" lines.
 // Section and key names match without regard to letter case; the first match counts.
 // Editing replaces a value in place or adds the key at the end of its section (the

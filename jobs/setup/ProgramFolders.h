@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's folders: its own data beside the executable and the per-user data folder.
 #pragma once
 

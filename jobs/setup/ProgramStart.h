@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each program (the desktop program, the command-line converter) does first: sets up
 // its folders, loads the saved options and writes "CMapConfig.ini" afresh, in that order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LoadConversionOptions and SaveConversionOptions: the options in "Settings.ini".
 #include "jobs/setup/SettingsFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Settings.ini": the user's options, kept in section "General" of the per-user data folder's
 // settings file from one run of the program to the next.
 #pragma once

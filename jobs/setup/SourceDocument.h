@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The source PDF as the core reads it. The core's own file reader asks the system for 256
 // bytes at a time, and every document object of a conversion (one per rendering thread)
 // reads the file again: a file of moderate size is read into memory once instead, and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion worker: turns the jobs of the list into HTML folders, one file after the
 // other, on the thread it is called on. The host shows its texts and messages.
 #pragma once

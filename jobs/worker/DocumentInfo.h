@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document information handed to the HTML device: title, author, keywords, subject
 // and date, as texts in the output text encoding (not markup-escaped).
 #pragma once

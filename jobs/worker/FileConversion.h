@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts one source PDF into its job folder: checks, backgrounds, HTML, re-encoding.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the file list learns of a file before it becomes a row: whether a file is there, its
 // size, and what the PDF core says of it (its page count, or why it cannot be converted).
 // Qt-free, so the window can check files on a thread of its own.

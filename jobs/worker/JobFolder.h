@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job folder of one source: made at the start of its conversion, and taken away again
 // when the conversion made it and left nothing in it.
 #pragma once

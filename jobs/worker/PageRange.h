@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of a document a run converts: a batch takes the first 1000 at most, a single-job
 // run takes the row's "Begin Page" to "End Page", clamped to the document.
 #pragma once

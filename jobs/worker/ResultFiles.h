@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a conversion of one title leaves in its job folder, known by their names: the
 // frameset or single document (title.html), the page index (title_ind.html), the page files
 // (title-N.html) and the page backgrounds (titleNNN with an image writer's extension, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a source PDF's path names its outputs: directory, title, extension, display name,
 // and the job folder the conversion writes into.
 #pragma once

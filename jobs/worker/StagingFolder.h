@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A job folder changes whole or not at all: a job writes its files into a staging folder
 // inside the job folder, and only once the whole job has succeeded are they moved into
 // place, each by a rename, backgrounds before the pages that show them and the index and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes to Unicode: PDF text strings and UTF-8 texts. Decoding stops at a zero character,
 // as the 8-bit texts handed on are zero-terminated; malformed sequences are dropped.
 #pragma once

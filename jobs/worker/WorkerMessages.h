@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the conversion worker shows to the user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "About VexoRAR2Azuz": the program's icon, its name and version, a notice line and OK.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own settings beside the options file: the look, the recent-file list, the
 // window's geometry, the help endpoints, the no-progress limit of a run and the converting
 // children's memory limit, kept with QSettings under organisation "VexoPDF" and application

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application looks 205 to 219: each a Qt style, a palette and the ribbon's colours,
 // chosen to recall the look it is named after. 215 to 218 are the four colour styles of
 // the "Office 2007" look; any other id gives that look in its current colour style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts between the window (QString) and the code without Qt (std::string): paths in the
 // file system's encoding, the other texts in UTF-8, which is the same on our systems.
 #pragma once

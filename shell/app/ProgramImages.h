@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's images, drawn as one set (SVG sources in shell/resources/icons, built in):
 // the ribbon's images by index, the folded panels', the application button's and the window
 // icon.

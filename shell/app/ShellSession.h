@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's lasting state from start-up to exit: the folders, the user's options (read
 // from Settings.ini, with CMapConfig.ini written beside it) and the program's own settings.
 // At exit the options are written once, then the recent files and the window's geometry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running instance per user, keyed by the executable's base name. The first instance
 // holds a lock file and listens on a local socket, both in the user's private runtime
 // folder; a later start finds the lock taken, asks the running instance through the socket

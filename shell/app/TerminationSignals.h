@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the window's thread, so that a desktop
 // session or a terminal that ends the program still gets an orderly exit. A signal ignored
 // when the program started (nohup, a background job) stays ignored, so a nohup start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The badges that show key tips: a transparent layer over a window (or a menu) that draws a
 // small labelled box at each tip's place and lets the mouse through.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers learn of the ribbon through Qt's accessibility: the category tabs are
 // page tabs, the application button and the buttons that open menus are menu buttons, the
 // panels are named groups, and a combo box is named by its label and tells its chosen item

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application button's menu: its items with large images on the left, the numbered
 // recent-file list on the right, the bottom items along the foot. A popup window of its own
 // that answers key tips (the items' letters, the recent files' numbers) while it is open.

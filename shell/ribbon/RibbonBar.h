@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ribbon bar built from descriptions: the application button with its menu, the category
 // tabs with their panels, and menu buttons on the tab row. It reports commands by id and
 // lets its owner set each id's state (enabled, checked, list choice, text); an id may stand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panels of one ribbon category, side by side. When the page is too narrow for them,
 // panels give up room as RibbonLayout.h describes; a folded panel shows one button with the
 // panel's image and caption that opens the panel below it, on the screen.

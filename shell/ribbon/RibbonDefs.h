@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description a ribbon is built from: categories of panels of elements, the application
 // button's menu and the buttons right of the tabs. The ribbon knows nothing of what the ids
 // mean; its owner answers their commands and keeps their states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets behind the ribbon's element kinds.
 #pragma once
 

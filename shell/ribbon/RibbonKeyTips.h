@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key tips: pressing and releasing Alt alone shows a badge on each tab, the application
 // button and the tab-row buttons; typing a tab's tip opens it and shows the tips of its
 // elements; typing an element's tip acts as a click on it. Escape goes back one level; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a ribbon page shrinks, as a pure function of the room its elements need and the width
 // there is. Panels give up room in stages, at each stage the rightmost panel first: large
 // buttons become small ones (image beside the label, three to a column), then small buttons

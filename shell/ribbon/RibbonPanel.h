@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One panel of a ribbon category: its elements over its caption. The panel measures what its
 // elements need and puts them where a computed layout says (RibbonLayout.h): large buttons
 // each in a room of their own or, when the panel gives up room, small and three to a column;

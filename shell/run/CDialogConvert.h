@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog of a conversion run: modal, without caption or buttons, a centred
 // status line, a second line with the page progress, a small line telling how to stop, and
 // the busy indicator below. Once it is first shown it starts the run (a later show or

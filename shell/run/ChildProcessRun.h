@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One conversion run of the window: the files in a child process (the converter program in
 // its child mode, which converts one file after another and is replaced when one crashes or
 // hangs it), driven from the window's event loop, so a file that crashes or hangs the PDF

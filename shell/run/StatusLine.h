@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A line of text of the progress dialog, centred: wrapped at word boundaries, or anywhere
 // when a word (a long file name) is wider than the line, and clipped to its height.
 #pragma once

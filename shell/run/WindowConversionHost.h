@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion host of the window: shows the run's calls in the progress dialog. It is
 // called on the window's thread only, by the run (ChildProcessRun) from the event loop;
 // messageBox returns once the box was dismissed, the window's events going on meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job list of the window as a run sees it: the rows of the file-list view. It is called
 // on the window's thread only, by the run (ChildProcessRun) from the event loop.
 #pragma once

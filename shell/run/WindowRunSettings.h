@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a conversion run of the window needs besides the options: the converter program it
 // starts for each file (in its child mode), the documents folder for job folders when the
 // specific output folder is empty, how long a child may stay silent before it counts as

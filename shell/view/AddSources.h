@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acceptance filter of each source of files for the add sequence.
 #pragma once
 

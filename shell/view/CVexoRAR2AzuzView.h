@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list of the main window: one row per conversion job in the file-list widget, and
 // beside it the rows' source paths. It adds the files the window hands it (filter, duplicate
 // check, the PDF core's check, the row), removes rows, runs conversions through the progress

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks files with the PDF core on a thread of its own, so that adding many files never
 // holds up the window: one file after the other in the order asked, each result handed to
 // the window's thread in that same order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam between the main window and the view that holds the jobs. The window hands the
 // view the paths of the open dialog, drops and the recent-file list, routes the file
 // commands (Remove, Remove All, Start Convert, Stop Convert) to it and asks it whether each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command ids of the desktop program: the ribbon's elements, the menus and the looks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Popup menu 119 "Edit", the file list's context menu: the file commands, each enabled as
 // the view's rules say at the moment it opens.
 #pragma once

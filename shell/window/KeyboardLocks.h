@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the Caps Lock, Num Lock and Scroll Lock keys, where the platform tells it:
 // on X11 through XKB's named indicators. Elsewhere (Wayland, offscreen) it is unknown.
 #pragma once

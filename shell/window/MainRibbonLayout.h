@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's ribbon as tables: the application menu, the "Home" and "Help"
 // categories, the "Style" button and the prompts of every id.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the ribbon built from its tables, the job view in the middle, the status
 // bar; drops, the open dialog, the option commands, the help links and the looks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ribbon's option controls bound to the user's ConversionOptions: each command writes
 // its field at once, the update rules keep the check boxes and enabled states in step, and
 // the controls show the options when the window is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform dialogs the main window runs: the multi-select open dialog for PDF files, the
 // folder picker for the specific output folder, and the program's message boxes.
 #pragma once

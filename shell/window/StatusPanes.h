@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's four panes: the message pane that stretches (prompts, "Ready", a row's
 // path), then CAP, NUM and SCRL, each shown while its lock is on.
 #pragma once

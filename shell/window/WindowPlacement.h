@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window comes back at the next start. Qt's own record of the geometry is
 // used when it fits the screen; Qt refuses it when the screen's size in device-independent
 // pixels changed much (another scale factor), and then the window's last normal rectangle,

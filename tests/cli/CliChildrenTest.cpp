@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child processes of vexo-pdf2html: a crash or a hang costs one file and leaves nothing
 // unfinished behind; progress keeps a slow file alive; every signal ends the run cleanly.
 // The crashes and hangs are the test build's stand-ins (see cli/TestHooks.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vexo-pdf2html run as a program: usage, options against the saved settings, bad inputs,
 // page ranges, the files each child lists, long names, and opening the result.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's command line laid over the saved options.
 #include <gtest/gtest.h>
 

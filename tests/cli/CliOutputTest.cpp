@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What vexo-pdf2html gives back: the paths on standard output (on a terminal never glued
 // to the progress line, NUL-separated with -0), the files named by --files-from, and the
 // JSON report; and what becomes of the run when they cannot be written or read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs vexo-pdf2html (or its test build with the crash and hang stand-ins) as a program,
 // in a temporary folder of its own, and looks at what it left there.
 #pragma once

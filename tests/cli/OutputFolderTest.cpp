@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vexo-pdf2html run as a user would, then the folders looked at afterwards: the output is
 // complete and in place, nothing of the user's is touched, no temporaries or empty folders
 // are left, and the program's start-up files are written.

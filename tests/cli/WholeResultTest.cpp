@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A job folder changes whole or not at all: a run over an earlier result that fails, is
 // stopped, crashes or is killed leaves that result byte for byte; a run that succeeds leaves
 // exactly its own result beside the user's other files; sources of one title in one batch

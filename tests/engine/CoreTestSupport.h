@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the PDF core and the HTML device in tests: core settings from the "Unicode"
 // folder beside the test executable, and one conversion of a fixture file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact look's text layer as markup: each word a tspan fitted to its box, lines ending
 // with a space, turned lines in turned text elements, numbers that ignore the locale.
 #include <gtest/gtest.h>

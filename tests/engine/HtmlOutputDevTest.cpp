@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device driven by the PDF core on small fixture files: the files of each layout,
 // their exact markup, the page text, and output failures.
 #include <GlobalParams.h>

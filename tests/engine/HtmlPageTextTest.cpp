@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page text model: run building, encoding, joining runs into lines, page reset.
 #include <GfxState.h>
 #include <Page.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Style building from font names and colours, class equality, and the CSS class rule text.
 #include <gtest/gtest.h>
 

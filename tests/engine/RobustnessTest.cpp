@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile content streams: the device must neither crash nor hang, and every class the
 // markup refers to must exist.
 #include <gtest/gtest.h>

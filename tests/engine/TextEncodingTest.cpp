@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Escaping and encoding of page text and of texts written into the document head.
 #include <GlobalParams.h>
 #include <gtest/gtest.h>

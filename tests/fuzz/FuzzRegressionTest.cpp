@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file under tests/fuzz-regressions/<target>/ (inputs that once crashed or failed a
 // check) and fuzz/seeds/<target>/ goes through the entry of that fuzz target again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoders for checking written images in tests: JPEG, PNG and GIF through their
 // libraries, BMP by its header.
 #pragma once

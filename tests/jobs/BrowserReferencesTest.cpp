@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The references between output files, loaded by a real browser (headless Chromium): for
 // sources whose names hold non-ASCII letters, "#" or "%", the frameset's frames, the index
 // links and every page's background image must resolve.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion worker end to end on small generated PDFs, with a recording host and an
 // in-memory job list.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and hostile PDF files through the whole worker: each gives a clear message or a
 // converted result, never a crash or a hang.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures of the exact look against the PDF core itself: the words its text analysis finds
 // on a page (with their boxes), its rendering of the page with the text, and what headless
 // Chromium shows and holds of the converted pages: their pixels, the boxes of their words,

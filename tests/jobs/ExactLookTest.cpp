@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact look as a reader's browser (headless Chromium) shows it, measured against the PDF
 // core: the pages look like the core's rendering of the PDF (ink F1, at pixel density 1 and
 // 2), the browser holds the words the core finds (recall no lower than the layout look's, in

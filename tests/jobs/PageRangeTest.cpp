@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page ranges and the names a source path gives its outputs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion host that records what the worker shows, for tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The staging folder on its own: the order of the moves and what they remove, a folder in
 // the way, and what a writer that died leaves, before and during its moves.
 #include <gtest/gtest.h>

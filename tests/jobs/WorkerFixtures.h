@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small PDF files and one run of the worker, for the worker's tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's run stands on: the order of the host calls at the end of a run and the
 // page progress the worker reports. How a window run in child processes tells its end is
 // tested with the window (tests/shell/run/WindowSeamsTest.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an outside program (cmake, cpack, dpkg-deb, parallel, the installed converter) the way
 // a user's shell would, and keeps what it printed.
 #pragma once

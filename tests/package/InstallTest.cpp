@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` into a temporary prefix: what lands where, and the installed programs
 // finding their data from that prefix.
 #include <gtest/gtest.h>

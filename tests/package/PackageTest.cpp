@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package CPack makes from this build tree, looked at with dpkg-deb: its files,
 // its desktop entry and the dependencies dpkg-shlibdeps computed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's GNU parallel form of converting an archive on many machines, run on this
 // machine alone (sshlogin ":"): an interrupted run resumed from its job log converts every
 // file once, and the per-job JSON reports account for all of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files replaced in one step: links replaced rather than followed, earlier files kept on
 // failure, temporaries that never outlive the write, and the register that lets a process
 // ended by a signal remove them.

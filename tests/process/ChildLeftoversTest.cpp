@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a process that did not finish leaves behind, and how it is removed.
 #include <gtest/gtest.h>
 #include <unistd.h>

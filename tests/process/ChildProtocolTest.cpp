@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange between a converting child and its parent: records, the job and outcome
 // fields, and the splitting of a byte stream into lines.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch of child processes driven as a window would drive it: message boxes the child
 // waits on, captions, the run ended by the page-range message, job folders that are never
 // written by two children at once, and children that convert one file after another.

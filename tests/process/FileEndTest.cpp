@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sentences that tell why a file in a child process was not converted.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on the offscreen platform, with its settings and folders in a
 // temporary home of its own (XDG_CONFIG_HOME, HOME and XDG_RUNTIME_DIR point into it), the
 // recording job view or the real file list in the middle, and a stand-in for the user at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the user of the file list: answers every message box with OK, and records, in
 // the order they happen, the boxes' texts and the status texts of every progress dialog that
 // opens, with the dialogs' page progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a piece of a test in a forked child process, for what must not touch the test
 // program itself: resource limits, signals, process-wide registers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless Chromium for tests that look at output pages the way a reader's browser does.
 // Every call starts the browser on a page file with a fresh profile and ends it. Pages are
 // given time in the browser's virtual time, which runs only while the page is idle: the

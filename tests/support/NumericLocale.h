@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A numeric locale with a decimal comma, set for one test, as Qt sets the user's locale
 // for the whole process once it starts. The locale is generated with localedef (Debian
 // package "locales") into a temporary folder, so the machine needs none installed.

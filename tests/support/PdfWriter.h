@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small PDF writer for test fixtures, examples and benchmarks: uncompressed pages,
 // standard (non-embedded) Type 1 fonts, simple Type 3 fonts, image XObjects and an
 // information dictionary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program: fixed time zone, Qt's offscreen platform unless another
 // is asked for, and the leak reports of system libraries suppressed.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The busy indicator as painted: blocks and gaps over the width, its colours on the
 // button face, the highlight bouncing between the ends, and its animation going on while a
 // modal message box runs its own event loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-place editing of the "Begin Page" and "End Page" cells.
 #include <QApplication>
 #include <QSignalSpy>

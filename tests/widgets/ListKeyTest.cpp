@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys in the list: Space works the focused row's check box as a click does, and the other
 // keys keep the list's type-ahead search.
 #include <QApplication>

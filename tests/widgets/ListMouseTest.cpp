@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer behaviour over button and check-box cells.
 #include <QSignalSpy>
 #include <QTest>

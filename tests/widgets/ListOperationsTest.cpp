@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list's operations: answers for cells out of range, the header box kept in step with
 // the row boxes, and cell tooltips.
 #include <QApplication>

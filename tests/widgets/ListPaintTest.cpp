@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the list paints, read back from grabbed images: the classic check box and tick, the
 // button's place and width, the empty-list text, and colours across a change of look.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file-list widget set up the way the file-list view uses it: seven columns, a header box
 // on column 0, editable "Begin Page" and "End Page" cells and a "Result" button, shown on
 // the offscreen platform with the keyboard focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help buttons open their endpoints; About shows its texts, modal.
 #include <QDesktopServices>
 #include <QDialogButtonBox>

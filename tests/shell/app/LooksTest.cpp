@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The looks: stored at once, applied before the window is shown at the next start, the
 // radio marks of the Style menu, stored values outside the table, and each look its own.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program in its own processes: the terminal answers, one instance per user (two
 // real starts), a socket left behind by a crash, and the options written at exit.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small ribbon built from its definition table, without the main window: how its panels
 // shrink and fold at three widths, where key tips go, enabling by id, combo boxes that hold
 // their longest items, a folded panel's popup, and what screen readers are told.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a ribbon page shrinks, computed without widgets: the places of each element of two
 // small panels at each stage, the stages the page takes at a table of widths, where a
 // folded panel's popup opens, and where key tips go.

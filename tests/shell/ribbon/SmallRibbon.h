@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small ribbon built from a definition table, shown in a window of its own on the
 // offscreen platform: an application menu, a "Home" category with a panel of buttons and a
 // panel of a check box and fields, a "Help" category, and a "Style" button on the tab row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs from the window through the progress dialog, each file in a child process of the
 // converter's test build: the texts of a batch in order, message boxes the child waits on
 // (placed clear of the status line), the window going on during a long run, one run per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seams between a window run and its children: the run (ChildProcessRun) tells that it
 // has ended however it ended, and nothing after; the window's JobList and ConversionHost are
 // called on the window's thread, in the order the children speak, the window's timers going

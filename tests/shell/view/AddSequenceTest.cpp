@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sources of the add sequence: the open dialog (Ctrl+O), drops and the recent-file
 // list hand their paths in order to the view, with the source's filter kind.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the real file list, converting with the converter's test build; the
 // options set for quick runs (BMP backgrounds at 50 %, results not opened), folders opened
 // through the desktop recorded instead of opened, and PDFs made in the temporary home.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list in the real window: its columns, adding files from each source with the
 // PDF core's checks and messages, the duplicate rule, removing rows, the commands' enabling
 // everywhere they appear, the context menu, page texts as typed, and the status-bar path.

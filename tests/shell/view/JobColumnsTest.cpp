@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list's column widths and the texts of a row's cells.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job view until the file list exists: it shows the empty list's text, records the
 // batches of paths the window hands it (with their source) and the file commands it runs,
 // and reports each file command as enabled or not as it is told.

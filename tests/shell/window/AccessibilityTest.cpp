@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told of the main window, read through Qt's accessibility
 // interfaces (what AT-SPI passes on): each control's name and role, fields named by their
 // labels with their values, the file list and its header's box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key tips: Alt shows the top level, a tab's tip opens it and shows its elements' tips, an
 // element's tip acts as a click; Escape goes back one level; a click hides them.
 #include <QTest>

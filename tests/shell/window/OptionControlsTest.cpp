@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option controls edit the options at once, by their command and update rules.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's ribbon as built: every element in order with its id, kind, label, key
 // tip and list, the application menu, the tabs and the "Style" menu.
 #include <QAbstractButton>
