@@ -44,11 +44,12 @@ int main(int argc, char** argv) {
         return Fail(2, parsed.error + "\nTry 'vexo-pdf2html --help' for more information.");
     const CliOptions& cli = parsed.options;
     if (cli.help || cli.version) {
+        // The first failed write's reason stays in errno: a long text fails while written.
+        errno = 0;
         if (cli.help)
             std::fputs(UsageText().c_str(), stdout);
         else
             std::printf("vexo-pdf2html %s\n", VEXO_VERSION);
-        errno = 0;
         if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::fclose(stdout) != 0)
             return Fail(1, std::string("cannot write to standard output: ") +
                                std::strerror(errno != 0 ? errno : EIO));

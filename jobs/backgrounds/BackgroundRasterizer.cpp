@@ -98,6 +98,17 @@ class TextlessSplashOutputDev : public SplashOutputDev {
 // pages may share) keep them from then on.
 class UndrawnFonts {
   public:
+    UndrawnFonts() = default;
+    UndrawnFonts(const UndrawnFonts&) = delete;
+    UndrawnFonts& operator=(const UndrawnFonts&) = delete;
+
+    // The document outlives its rasteriser: its pages get all their fonts back, for whatever
+    // draws them next.
+    ~UndrawnFonts() {
+        for (auto& [resources, entry] : resources_)
+            if (!entry.whole) resources->set("Font", std::move(entry.fonts));
+    }
+
     // True when the page's resources are left without some of their fonts.
     bool takeOut(Page& page, XRef* xref) {
         Dict* resources = page.getResourceDict();

@@ -104,10 +104,10 @@ TEST(ChildProtocol, ARecordWithOneBadFieldIsRefused) {
     ChildJob job;
     job.sourcePath = "/in/a.pdf";
     job.threads = 2;
-    // Fields: path, single, begin, end, command line, savePath, eight numeric options, then
+    // Fields: path, single, begin, end, command line, savePath, ten numeric options, then
     // the thread count and the memory limit.
-    constexpr std::size_t kThreads = 14;
-    constexpr std::size_t kMemoryLimit = 15;
+    constexpr std::size_t kThreads = 16;
+    constexpr std::size_t kMemoryLimit = 17;
     ASSERT_EQ(Decoded(EncodeJob(job))->fields.size(), kMemoryLimit + 1);
     ExpectDecoded(EncodeJob(job),
                   {
@@ -116,7 +116,7 @@ TEST(ChildProtocol, ARecordWithOneBadFieldIsRefused) {
                       {1, "", false},
                       {4, "-1", false},
                       {6, "1x", false},
-                      {13, "", false},
+                      {15, "", false},
                       {kThreads, "0", true},
                       {kThreads, std::to_string(kMaxFileThreads), true},
                       {kThreads, std::to_string(kMaxFileThreads + 1), false},

@@ -266,15 +266,15 @@ TEST(ConversionBatch, AChildThatCrashesMidwayCostsItsFileOnly) {
     EXPECT_EQ(ends.at(0).kind, FileEndKind::Converted);
     EXPECT_EQ(ends.at(1).kind, FileEndKind::Crashed);
     EXPECT_EQ(DescribeFileEnd(ends.at(1), 0),
-              "the conversion crashed (Aborted); the file was skipped. The folder '" +
-                  dir.file("boom/") + "' holds an incomplete result.");
+              "the conversion crashed (Aborted); the file was skipped.");
     EXPECT_EQ(ends.at(2).kind, FileEndKind::Converted);
     EXPECT_EQ(ends.at(3).kind, FileEndKind::Converted);
     // The crash was in the child that had converted the first file; a new one took the rest.
     EXPECT_EQ(ends.at(1).childPid, ends.at(0).childPid);
     EXPECT_NE(ends.at(2).childPid, ends.at(0).childPid);
     EXPECT_EQ(ends.at(3).childPid, ends.at(2).childPid);
-    EXPECT_EQ(listFolder(dir.file("boom")), std::vector<std::string>{"boom-1.html"});
+    // Its page was only staged, and went with its staging folder and the folder it made.
+    EXPECT_FALSE(fileExists(dir.file("boom")));
     EXPECT_TRUE(fileExists(dir.file("a/a-1.html")));
     EXPECT_TRUE(fileExists(dir.file("c/c-1.html")));
 }

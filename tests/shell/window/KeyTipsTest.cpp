@@ -29,7 +29,7 @@ TEST_F(ShellTest, AltThenHomeThenRemoveRunsRemove) {
     EXPECT_EQ(tips.level(), Level::Category);
     EXPECT_EQ(ribbon().currentCategory(), 0);
     EXPECT_EQ(tips.shownTips(),
-              QStringList({"O", "R", "A", "S", "E", "P", "M", "T", "Z", "F", "Q", "G"}));
+              QStringList({"O", "R", "A", "S", "E", "P", "M", "T", "Z", "F", "Q", "G", "L"}));
 
     // A letter that matches nothing is forgotten: the next right one still works.
     QTest::keyClick(window.get(), Qt::Key_X);
