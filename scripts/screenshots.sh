@@ -5,6 +5,7 @@
 #                     with one file in the list (added from the recent-file list)
 #   keytips.png       the default look with its key tips shown (Alt pressed and released)
 #   app-menu.png      the default look with the application menu and its recent file open
+#   main-window.png   the default look at 1000 x 700 with six files in the list (the README's)
 # Usage: scripts/screenshots.sh OUTDIR [PROGRAM]
 #   PROGRAM: the VexoRAR2Azuz to run; by default the first of build/release/bin and
 #   build/asan/bin that holds one.
@@ -75,22 +76,27 @@ settle() {
   echo "screenshots: the window did not settle; taking it as it is" >&2
 }
 
-# Starts the program in a fresh home with the look and the sample as its recent file; sets
-# pid, and wid once the window shows, at 800 x 600.
+# Starts the program in a fresh home with the look and its recent files (the sample, unless
+# more are given); sets pid, and wid once the window shows, at 800 x 600.
 start() {
-  local look=$1 home="$work/home-$1"
-  mkdir -p "$home/config/VexoPDF" "$work/run-$1"
-  chmod 700 "$work/run-$1"
-  printf '[General]\nApplicationLook=%s\n\n[Recent%%20File%%20List]\nFile1=%s\n' \
-    "$look" "$sample" > "$home/config/VexoPDF/Vexo PDF to Html.conf"
-  HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$work/run-$1 \
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$program" > "$work/log-$1.txt" 2>&1 &
+  local look=$1 home="$work/home-$1" recent="" number=0 file
+  shift
+  mkdir -p "$home/config/VexoPDF" "$work/run-$look"
+  chmod 700 "$work/run-$look"
+  for file in "${@:-$sample}"; do
+    number=$((number + 1))
+    recent+="File$number=$file"$'\n'
+  done
+  printf '[General]\nApplicationLook=%s\n\n[Recent%%20File%%20List]\n%s' \
+    "$look" "$recent" > "$home/config/VexoPDF/Vexo PDF to Html.conf"
+  HOME=$home XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$work/run-$look \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$program" > "$work/log-$look.txt" 2>&1 &
   pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name '^Vexo PDF to Html$' |
     head -n 1)
   if [[ -z "$wid" ]]; then
     echo "screenshots: the window of look $look did not show" >&2
-    cat "$work/log-$1.txt" >&2
+    cat "$work/log-$look.txt" >&2
     exit 1
   fi
   xdotool windowmove "$wid" 0 0 windowsize "$wid" 800 600 windowfocus --sync "$wid"
@@ -103,13 +109,14 @@ stop() {
   pid=
 }
 
-# Key tips: Alt shows them, "f" opens the application menu, "1" its first recent file.
+# Key tips: Alt shows them, "f" opens the application menu, a number picks a recent file
+# (the first by default). A file picked moves to the top of the list.
 addRecentFile() {
   xdotool key alt
   settle "$1"
   xdotool key f
   settle "$1"
-  xdotool key 1
+  xdotool key "${2:-1}"
   settle "$1"
 }
 
@@ -128,6 +135,21 @@ xdotool key f
 settle "$wid"
 # The menu is a window of its own: the whole screen holds both.
 import -window root -crop 800x600+0+0 +repage "$out/app-menu.png"
+stop
+
+# The README's picture: six documents, each added as the last of the recent files, which
+# brings the next one to the last place.
+mkdir -p "$work/docs"
+documents=()
+for name in annual-report-2023 budget minutes-march product-catalogue travel-guide user-manual; do
+  cp "$sample" "$work/docs/$name.pdf"
+  documents+=("$work/docs/$name.pdf")
+done
+start 215 "${documents[@]}"
+xdotool windowsize "$wid" 1000 700
+settle "$wid"
+for _ in "${documents[@]}"; do addRecentFile "$wid" "${#documents[@]}"; done
+import -window "$wid" "$out/main-window.png"
 stop
 
 ls "$out"
