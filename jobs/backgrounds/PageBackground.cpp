@@ -38,7 +38,11 @@ std::string reasonOf(const OutputFailure& failure) { return failure.reason; }
 PageBackgroundWriter::PageBackgroundWriter(PDFDoc& doc, const ImageOptions& options,
                                            FlatPageCache& flatPages, std::size_t bandBytes,
                                            const PageDrawing& drawing)
-    : rasterizer_(doc, drawing.withText), drawing_(drawing), options_(options), flatPages_(flatPages), bandBytes_(bandBytes) {}
+    : rasterizer_(doc, RasterizerChoices{.withText = drawing.withText}),
+      drawing_(drawing),
+      options_(options),
+      flatPages_(flatPages),
+      bandBytes_(bandBytes) {}
 
 std::optional<BackgroundFailure> PageBackgroundWriter::write(int page, double dpi,
                                                              const std::string& path,
