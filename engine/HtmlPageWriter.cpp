@@ -20,8 +20,8 @@ HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtens
       referenceName_(referenceBaseName(outputPrefix_)) {}
 
 Expected<void> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
-                                                       int pageNumber, HtmlOutputMode mode,
-                                                       const std::string* textLayer) {
+                                         int pageNumber, HtmlOutputMode mode,
+                                         const std::string* textLayer) {
     if (firstDumpedPage_ == -1) firstDumpedPage_ = pageNumber;
     std::int64_t imageNumber = std::int64_t{pageNumber} - firstDumpedPage_ + 1;
     int boundedImageNumber = truncToInt(static_cast<double>(imageNumber));

@@ -12,8 +12,8 @@
 namespace vexo {
 
 struct [[nodiscard]] Failure {
-    std::string what{};  // the thing that failed, when the path alone does not say ("")
-    std::string path{};  // the file or folder concerned ("" when none)
+    std::string what{};    // the thing that failed, when the path alone does not say ("")
+    std::string path{};    // the file or folder concerned ("" when none)
     std::string reason{};  // why, as the end of a sentence
 };
 

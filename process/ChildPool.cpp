@@ -20,7 +20,8 @@ Expected<std::unique_ptr<ChildProcessHandle>> ChildPool::take(const ChildJob& jo
         if (!child->exitStatus() && child->sendJob(job)) return child;
         end(std::move(child));
     }
-    Expected<std::unique_ptr<ChildProcessHandle>> child = ChildProcessHandle::Launch(settings_.launch);
+    Expected<std::unique_ptr<ChildProcessHandle>> child =
+        ChildProcessHandle::Launch(settings_.launch);
     if (!child) return child;
     // A child that cannot take the job is ended by its destructor.
     if (Expected<void> sent = (*child)->sendJob(job); !sent) return std::move(sent).failure();

@@ -124,8 +124,8 @@ bool RunsOneThread() {
 Expected<std::unique_ptr<ChildProcessHandle>> ChildProcessHandle::Launch(
     const ChildLaunch& launch) {
     auto failed = [&launch](int error) {
-        return Failure{.what = "child process", .path = launch.converterPath,
-                       .reason = std::strerror(error)};
+        return Failure{
+            .what = "child process", .path = launch.converterPath, .reason = std::strerror(error)};
     };
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
@@ -170,7 +170,8 @@ Expected<void> ChildProcessHandle::sendJob(const ChildJob& job) {
     // A child waiting for its job has read everything sent before: the record fits the
     // socket's buffer and goes out at once.
     if (fd_ < 0 || !SendAll(fd_, EncodeJob(job)))
-        return Failure{.what = "child process", .path = job.sourcePath,
+        return Failure{.what = "child process",
+                       .path = job.sourcePath,
                        .reason = fd_ < 0 ? std::strerror(EPIPE) : std::strerror(errno)};
     ++jobsSent_;
     return {};

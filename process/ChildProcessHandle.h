@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
 #include "process/ChildMessages.h"
 #include "process/ChildProtocol.h"
-#include "platform/Failure.h"
 
 namespace vexo {
 

@@ -54,12 +54,12 @@ Expected<Reencoded> BackgroundReencoder::reencode(const std::string& pnmPath,
 
 namespace {
 
-std::vector<Failure> Sweep(
-    const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
-    const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
-    const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
-        onImageWritten,
-    const std::function<void(int done, int total)>& onDone) {
+std::vector<Failure> Sweep(const std::string& jobFolder, const std::string& outputFolder,
+                           const ImageOptions& options, const StopEvent& stop,
+                           const std::function<bool(const std::string& name)>& leaveOut,
+                           const std::function<void(const std::string& imagePath,
+                                                    const std::string& pnmName)>& onImageWritten,
+                           const std::function<void(int done, int total)>& onDone) {
     std::vector<Failure> failures;
     BackgroundReencoder reencoder(options);
     const std::vector<std::string> names = fileNames(jobFolder);

@@ -44,7 +44,9 @@ PageBackgroundWriter::PageBackgroundWriter(PDFDoc& doc, const ImageOptions& opti
 
 Expected<void> PageBackgroundWriter::write(int page, double dpi, const std::string& path,
                                            const std::function<void()>& onBand) {
-    auto failed = [&](std::string reason) { return Failure{.path = path, .reason = std::move(reason)}; };
+    auto failed = [&](std::string reason) {
+        return Failure{.path = path, .reason = std::move(reason)};
+    };
     const std::optional<Resolution> resolution =
         drawing_.withText || drawing_.density != 1
             ? rasterizer_.fittedResolution(page, dpi, drawing_.density)

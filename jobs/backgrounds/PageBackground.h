@@ -46,16 +46,15 @@ class PageBackgroundWriter {
     // Writes page's background, for an HTML page at dpi, at path. onBand is told after each
     // band of a banded page.
     Expected<void> write(int page, double dpi, const std::string& path,
-                                           const std::function<void()>& onBand = {});
+                         const std::function<void()>& onBand = {});
 
   private:
     Expected<void> writeWhole(const RgbRows& rows, const std::string& path);
     // Pages with their text (black type, mostly) go into grey PNG files when colourless.
     ImageStorage storage() const { return {drawing_.withText}; }
-    Expected<void> writeBanded(int page, Resolution resolution,
-                                           const PagePixels& size, int bandRows,
-                                           const std::string& path,
-                                           const std::function<void()>& onBand);
+    Expected<void> writeBanded(int page, Resolution resolution, const PagePixels& size,
+                               int bandRows, const std::string& path,
+                               const std::function<void()>& onBand);
 
     BackgroundRasterizer rasterizer_;
     PageDrawing drawing_;

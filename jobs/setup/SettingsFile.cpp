@@ -72,8 +72,9 @@ Expected<void> SaveConversionOptions(const ConversionOptions& options,
                 file.setValue(kSection, key.name, std::to_string(options.*key.field));
         // A linked settings file (as dotfile managers make) is replaced where the link
         // points; the link stays.
-        const Expected<void> replaced = ReplaceFileContents(
-            FollowSymbolicLinks(folders.settingsPath), file.text(), ReplacingFile::Durability::Synced);
+        const Expected<void> replaced =
+            ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
+                                ReplacingFile::Durability::Synced);
         if (replaced) return {};
         problem = "cannot be written (" + replaced.failure().reason + ")";
     }

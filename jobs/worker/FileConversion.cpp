@@ -27,8 +27,8 @@
 #include "jobs/worker/StagingFolder.h"
 #include "jobs/worker/WorkerMessages.h"
 #include "platform/ConversionHost.h"
-#include "platform/JobList.h"
 #include "platform/Failure.h"
+#include "platform/JobList.h"
 
 namespace vexo {
 

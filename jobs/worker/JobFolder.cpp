@@ -24,7 +24,8 @@ Expected<MadeJobFolder> MakeJobFolder(const std::string& jobFolder) {
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return MadeJobFolder{.created = false};
-    if (error == EEXIST) return Failure{.path = path, .reason = "a file of that name is in the way"};
+    if (error == EEXIST)
+        return Failure{.path = path, .reason = "a file of that name is in the way"};
     return Failure{.path = path, .reason = std::strerror(error)};
 }
 

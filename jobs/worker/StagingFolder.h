@@ -56,8 +56,8 @@ class StagingFolder {
     // place. The end signals wait until the moves, the calls and the removal of the staging
     // folder are through.
     [[nodiscard]] Moves commit(const std::string& title, int firstPage, bool replaceResult,
-                 const std::vector<std::string>& removeAfter = {},
-                 const std::function<void(const std::string& path)>& onMoved = {});
+                               const std::vector<std::string>& removeAfter = {},
+                               const std::function<void(const std::string& path)>& onMoved = {});
 
     // Removes the staging folder with everything in it.
     void discard();

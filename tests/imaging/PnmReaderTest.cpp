@@ -55,8 +55,7 @@ TEST(PnmReader, ReadsEveryKindAsRgb) {
         ASSERT_TRUE(result.ok()) << c.name << ": " << result.failure().reason;
         EXPECT_EQ(result->width, c.width) << c.name;
         EXPECT_EQ(result->height, c.height) << c.name;
-        EXPECT_EQ(std::string(result->pixels.begin(), result->pixels.end()), c.rgb)
-            << c.name;
+        EXPECT_EQ(std::string(result->pixels.begin(), result->pixels.end()), c.rgb) << c.name;
     }
 }
 
