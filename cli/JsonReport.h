@@ -45,7 +45,7 @@ class JsonReport {
     std::string failure_;  // why the first write failed; empty when none did
 };
 
-struct JsonReport::Opening {
+struct [[nodiscard]] JsonReport::Opening {
     std::unique_ptr<JsonReport> report;  // null when not opened
     std::string error;                   // why not, as the end of a sentence
     bool refused = false;                // refused rather than failed to open
