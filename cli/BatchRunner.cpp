@@ -132,7 +132,9 @@ class CommandLineRun : public BatchListener {
         }
         // The files converted stay; a report or a list of paths that is not whole is an
         // error all the same, for scripts that trust the status.
-        if (report_ && !report_->close()) reportFailed();
+        if (report_)
+            if (const Expected<void> closed = report_->close(); !closed)
+                reportFailed(closed.failure());
         if (!brokenPipe_ && !outputFailed_ && (std::fflush(stdout) != 0 || std::ferror(stdout)))
             outputFailed(errno);
         if (std::fclose(stdout) != 0 && !brokenPipe_ && !outputFailed_) outputFailed(errno);
@@ -202,11 +204,11 @@ class CommandLineRun : public BatchListener {
         display_.message(std::string("vexo-pdf2html: cannot write the paths to standard output: ") +
                          std::strerror(error != 0 ? error : EIO));
     }
-    void reportFailed() {
+    void reportFailed(const Failure& failure) {
         if (reportFailed_) return;
         reportFailed_ = true;
         display_.message("vexo-pdf2html: cannot write the report '" + *cli_.reportPath +
-                         "': " + report_->failure());
+                         "': " + failure.reason);
     }
     void captionSet(int, const std::string&) override {}
     void openFolder(int, const std::string& folder) override {
@@ -221,7 +223,8 @@ class CommandLineRun : public BatchListener {
         if (!report_) return;
         std::vector<std::string> messages = end.messages;
         messages.insert(messages.end(), notes.begin(), notes.end());
-        if (!report_->add(end, messages)) reportFailed();
+        if (const Expected<void> added = report_->add(end, messages); !added)
+            reportFailed(added.failure());
     }
 
     const std::string& path(int index) const { return batch_.sourcePath(index); }

@@ -9,6 +9,7 @@
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/OptionValues.h"
+#include "platform/Failure.h"
 #include "process/ChildMemoryLimit.h"
 #include "process/ChildMessages.h"
 
@@ -40,20 +41,17 @@ std::string Names(std::span<const OptionChoice> choices) {
 }
 
 // "FIRST-LAST", "FIRST-" (to the last page) or "FIRST" (that page alone).
-bool ParsePages(const std::string& text, CliOptions& options, std::string& why) {
+Expected<void> ParsePages(const std::string& text, CliOptions& options) {
     const auto dash = text.find('-');
     const std::string first = text.substr(0, dash);
     const std::string last = dash == std::string::npos ? first : text.substr(dash + 1);
     const auto firstPage = ParseInt(first, 1, INT_MAX);
     const auto lastPage = last.empty() ? std::optional<int>(INT_MAX) : ParseInt(last, 1, INT_MAX);
-    if (!firstPage || !lastPage) return false;
-    if (*firstPage > *lastPage) {
-        why = "the first page is after the last";
-        return false;
-    }
+    if (!firstPage || !lastPage) return Failure{};
+    if (*firstPage > *lastPage) return Failure{.reason = "the first page is after the last"};
     options.beginPage = first;
     options.endPage = last;
-    return true;
+    return {};
 }
 
 struct OptionSpec {
@@ -61,47 +59,53 @@ struct OptionSpec {
     char shortName;         // 0: none
     const char* valueName;  // null: a flag without a value
     std::string help;
-    // Stores the value (empty for a flag); false when it is not acceptable, with the
-    // reason in `why` when there is more to say than "invalid value".
-    std::function<bool(const std::string& value, CliOptions& options, std::string& why)> apply;
+    // Stores the value (empty for a flag); a failure when it is not acceptable, with a
+    // reason when there is more to say than "invalid value".
+    std::function<Expected<void>(const std::string& value, CliOptions& options)> apply;
 };
 
-using Apply = std::function<bool(const std::string&, CliOptions&, std::string&)>;
+using Apply = std::function<Expected<void>(const std::string&, CliOptions&)>;
+
+// A value that is acceptable or not, with nothing more to say.
+Expected<void> Accept(bool acceptable) {
+    if (acceptable) return {};
+    return Failure{};
+}
 
 Apply SetChoice(std::optional<int> CliOptions::*field, std::span<const OptionChoice> choices) {
-    return [field, choices](const std::string& v, CliOptions& o, std::string&) {
-        return bool(o.*field = ChoiceNamed(choices, v));
+    return [field, choices](const std::string& v, CliOptions& o) {
+        return Accept(bool(o.*field = ChoiceNamed(choices, v)));
     };
 }
 
 Apply SetFlag(bool CliOptions::*field) {
-    return [field](const std::string&, CliOptions& o, std::string&) { return o.*field = true; };
+    return [field](const std::string&, CliOptions& o) { return Accept(o.*field = true); };
 }
 
 Apply SetText(std::optional<std::string> CliOptions::*field) {
-    return [field](const std::string& v, CliOptions& o, std::string&) {
-        if (v.empty()) return false;
+    return [field](const std::string& v, CliOptions& o) {
+        if (v.empty()) return Accept(false);
         o.*field = v;
-        return true;
+        return Accept(true);
     };
 }
 
 Apply SetNumber(int CliOptions::*field, int low, int high) {
-    return [=](const std::string& v, CliOptions& o, std::string&) {
+    return [=](const std::string& v, CliOptions& o) {
         const auto n = ParseInt(v, low, high);
         if (n) o.*field = *n;
-        return bool(n);
+        return Accept(bool(n));
     };
 }
 
 const std::vector<OptionSpec>& Options() {
     static const std::vector<OptionSpec> kOptions = {
         {"output-dir", 'o', "DIR", "make the job folders in DIR, created when missing",
-         [](const std::string& v, CliOptions& o, std::string&) {
-             if (v.empty()) return false;
+         [](const std::string& v, CliOptions& o) {
+             if (v.empty()) return Accept(false);
              o.outputDir = v;
              o.outputPathChoice = 1;
-             return true;
+             return Accept(true);
          }},
         {"save-to", 0, "WHERE",
          "where the job folders go: " + Names(OutputPathChoices()) +
@@ -114,24 +118,24 @@ const std::vector<OptionSpec>& Options() {
         {"encoding", 0, "NAME", "text encoding: " + Names(TextEncodingChoices()),
          SetChoice(&CliOptions::textEncoding, TextEncodingChoices())},
         {"zoom", 0, "PERCENT", "page zoom: " + Names(PageZoomChoices()),
-         [](const std::string& v, CliOptions& o, std::string&) {
+         [](const std::string& v, CliOptions& o) {
              const bool percentSign = !v.empty() && v.back() == '%';
              o.pageZoom =
                  ChoiceNamed(PageZoomChoices(), percentSign ? v.substr(0, v.size() - 1) : v);
-             return o.pageZoom.has_value();
+             return Accept(o.pageZoom.has_value());
          }},
         {"format", 0, "FORMAT", "background images: " + Names(ImageFormatChoices()),
          SetChoice(&CliOptions::imageFormat, ImageFormatChoices())},
         {"jpg-quality", 0, "N", "JPEG quality, 1 to 100",
-         [](const std::string& v, CliOptions& o, std::string&) {
-             return bool(o.jpgQuality = ParseInt(v, 1, 100));
+         [](const std::string& v, CliOptions& o) {
+             return Accept(bool(o.jpgQuality = ParseInt(v, 1, 100)));
          }},
         {"gray", 0, nullptr, "gray JPEG backgrounds",
-         [](const std::string&, CliOptions& o, std::string&) { return bool(o.jpgGray = 1); }},
+         [](const std::string&, CliOptions& o) { return Accept(bool(o.jpgGray = 1)); }},
         {"color", 0, nullptr, "colour JPEG backgrounds (the default)",
-         [](const std::string&, CliOptions& o, std::string&) {
+         [](const std::string&, CliOptions& o) {
              o.jpgGray = 0;
-             return true;
+             return Accept(true);
          }},
         {"look", 0, "LOOK",
          "how pages show their text: " + Names(OutputLookChoices()) +
@@ -144,16 +148,16 @@ const std::vector<OptionSpec>& Options() {
          "background pixels per page pixel: " + Names(PixelDensityChoices()) +
              " (2: sharp on high-density screens and when zoomed in; images four times the "
              "pixels, shown at the same size)",
-         [](const std::string& v, CliOptions& o, std::string&) {
+         [](const std::string& v, CliOptions& o) {
              const auto position = ChoiceNamed(PixelDensityChoices(), v);
              if (position) o.pixelDensity = PixelDensityChoices()[*position].value;
-             return position.has_value();
+             return Accept(position.has_value());
          }},
         {"pages", 0, "FIRST-LAST",
          "convert only these pages of each file (without LAST: to the end); a file the "
          "range does not fit is skipped",
-         [](const std::string& v, CliOptions& o, std::string& why) {
-             return ParsePages(v, o, why);
+         [](const std::string& v, CliOptions& o) {
+             return ParsePages(v, o);
          }},
         {"open", 0, nullptr, "open each job folder in the file browser afterwards",
          SetFlag(&CliOptions::openResult)},
@@ -174,8 +178,8 @@ const std::vector<OptionSpec>& Options() {
          "more is skipped (default: the machine's memory shared among the files converted "
          "at once, at most " +
              std::to_string(kDefaultMemoryLimitCapMb) + "; 0: no limit)",
-         [](const std::string& v, CliOptions& o, std::string&) {
-             return bool(o.memoryLimitMb = ParseInt(v, 0, kMostMemoryLimitMb));
+         [](const std::string& v, CliOptions& o) {
+             return Accept(bool(o.memoryLimitMb = ParseInt(v, 0, kMostMemoryLimitMb)));
          }},
         {"files-from", 0, "FILE",
          "also convert the files named in FILE, one a line (NUL-separated with -0); - reads "
@@ -233,7 +237,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     // The value of an option: given inline, else the next argument.
     auto takeValue = [&](const OptionSpec& option, const std::string& arg,
                          const std::optional<std::string>& inlineValue) -> bool {
-        std::string value, why;
+        std::string value;
         if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < arguments.size()) {
@@ -242,9 +246,10 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             result.error = "option '" + arg + "' needs a value " + option.valueName;
             return false;
         }
-        if (option.apply(value, options, why)) return true;
+        const Expected<void> applied = option.apply(value, options);
+        if (applied) return true;
         result.error = "invalid value '" + value + "' for --" + option.longName;
-        if (!why.empty()) result.error += ": " + why;
+        if (!applied.failure().reason.empty()) result.error += ": " + applied.failure().reason;
         return false;
     };
     bool optionsEnded = false;
@@ -269,8 +274,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                     result.error = "option '" + arg + "' takes no value";
                     return result;
                 }
-                std::string why;
-                option->apply({}, options, why);
+                (void)option->apply({}, options);  // a flag takes any value
             } else if (!takeValue(*option, arg, inlineValue)) {
                 return result;
             }
@@ -282,8 +286,7 @@ CliParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
                     return result;
                 }
                 if (!option->valueName) {
-                    std::string why;
-                    option->apply({}, options, why);
+                    (void)option->apply({}, options);  // a flag takes any value
                     continue;
                 }
                 std::optional<std::string> inlineValue;

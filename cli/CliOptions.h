@@ -39,7 +39,7 @@ struct CliOptions {
     bool version = false;
 };
 
-struct CliParseResult {
+struct [[nodiscard]] CliParseResult {
     CliOptions options;
     std::string error;  // not empty: a usage error, to be shown with the usage hint
 };

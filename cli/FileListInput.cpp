@@ -23,52 +23,50 @@ class ListSplitter {
     ListSplitter(bool nulSeparated, std::vector<std::string>& paths)
         : separator_(nulSeparated ? '\0' : '\n'), paths_(paths) {}
 
-    // False when the bytes show that this is no list, with the reason in *error.
-    bool add(const char* bytes, std::size_t size, std::string* error) {
+    // The failure (its reason only) when the bytes show that this is no list.
+    Expected<void> add(const char* bytes, std::size_t size) {
         for (std::size_t at = 0; at < size;) {
             const void* found = std::memchr(bytes + at, separator_, size - at);
             const std::size_t end =
                 found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
-            if (!take(bytes + at, end - at, error)) return false;
+            if (Expected<void> taken = take(bytes + at, end - at); !taken) return taken;
             if (!found) break;
-            if (!endEntry(error)) return false;
+            if (Expected<void> ended = endEntry(); !ended) return ended;
             at = end + 1;
         }
-        return true;
+        return {};
     }
 
-    bool finish(std::string* error) { return entry_.empty() || endEntry(error); }
+    Expected<void> finish() {
+        if (entry_.empty()) return {};
+        return endEntry();
+    }
 
   private:
-    bool take(const char* bytes, std::size_t size, std::string* error) {
-        if (!nulSeparated() && std::memchr(bytes, '\0', size)) {
-            *error = name() + " holds a NUL byte; a NUL-separated list needs -0";
-            return false;
-        }
-        if (entry_.size() + size > kLongestEntry) {
-            *error = name() + " is longer than a path may be (" + std::to_string(kLongestEntry) +
-                     " bytes)";
-            return false;
-        }
+    Expected<void> take(const char* bytes, std::size_t size) {
+        if (!nulSeparated() && std::memchr(bytes, '\0', size))
+            return Failure{.reason = name() + " holds a NUL byte; a NUL-separated list needs -0"};
+        if (entry_.size() + size > kLongestEntry)
+            return Failure{.reason = name() + " is longer than a path may be (" +
+                                     std::to_string(kLongestEntry) + " bytes)"};
         entry_.append(bytes, size);
-        return true;
+        return {};
     }
 
-    bool endEntry(std::string* error) {
+    Expected<void> endEntry() {
         if (entry_.empty()) {
-            if (++emptyInARow_ > kMostEmptyEntriesInARow) {
-                *error = std::string(nulSeparated() ? "entries " : "lines ") +
-                         std::to_string(number_ - emptyInARow_ + 1) + " to " +
-                         std::to_string(number_) + " are all empty; this is no list of paths";
-                return false;
-            }
+            if (++emptyInARow_ > kMostEmptyEntriesInARow)
+                return Failure{.reason = std::string(nulSeparated() ? "entries " : "lines ") +
+                                         std::to_string(number_ - emptyInARow_ + 1) + " to " +
+                                         std::to_string(number_) +
+                                         " are all empty; this is no list of paths"};
         } else {
             emptyInARow_ = 0;
             paths_.push_back(std::move(entry_));
             entry_.clear();
         }
         ++number_;
-        return true;
+        return {};
     }
 
     bool nulSeparated() const { return separator_ == '\0'; }
@@ -85,32 +83,29 @@ class ListSplitter {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> ReadFileList(const std::string& source, bool nulSeparated,
-                                                     std::string* error) {
+Expected<std::vector<std::string>> ReadFileList(const std::string& source, bool nulSeparated) {
+    auto failed = [&source](std::string reason) {
+        return Failure{.what = "file list", .path = source, .reason = std::move(reason)};
+    };
     const bool standardInput = source == "-";
     const int fd = standardInput ? STDIN_FILENO : open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return std::nullopt;
-    }
+    if (fd < 0) return failed(std::strerror(errno));
     std::vector<std::string> paths;
     ListSplitter splitter(nulSeparated, paths);
-    bool isList = true;
+    Expected<void> isList;
     char buffer[65536];
     ssize_t n = 0;
     while (isList && (n = read(fd, buffer, sizeof buffer)) != 0) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
-        isList = splitter.add(buffer, static_cast<std::size_t>(n), error);
+        isList = splitter.add(buffer, static_cast<std::size_t>(n));
     }
     const int readError = n < 0 ? errno : 0;
     if (!standardInput) close(fd);
-    if (!isList) return std::nullopt;
-    if (readError) {
-        *error = std::strerror(readError);
-        return std::nullopt;
-    }
-    if (!splitter.finish(error)) return std::nullopt;
+    if (!isList) return failed(isList.failure().reason);
+    if (readError) return failed(std::strerror(readError));
+    if (Expected<void> finished = splitter.finish(); !finished)
+        return failed(finished.failure().reason);
     return paths;
 }
 

@@ -5,16 +5,16 @@
 // at once instead of filling the memory.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace vexo {
 
-// None when the list cannot be read or is no list of paths, with the reason in *error: an
-// entry longer than a path may be, a NUL byte in a list of lines, or an endless run of
-// empty entries, each named by its line (or entry) number.
-std::optional<std::vector<std::string>> ReadFileList(const std::string& source, bool nulSeparated,
-                                                     std::string* error);
+// The paths, or the failure when the list cannot be read or is no list of paths: an entry
+// longer than a path may be, a NUL byte in a list of lines, or an endless run of empty
+// entries, each named by its line (or entry) number in the reason.
+Expected<std::vector<std::string>> ReadFileList(const std::string& source, bool nulSeparated);
 
 }  // namespace vexo

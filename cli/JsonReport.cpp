@@ -104,16 +104,18 @@ JsonReport::Opening JsonReport::Open(const std::string& path,
     return opening;
 }
 
-JsonReport::~JsonReport() { close(); }
+// The run closes its report and tells its failure; a report dropped unclosed closes unheard.
+JsonReport::~JsonReport() { (void)close(); }
 
-bool JsonReport::close() {
+Expected<void> JsonReport::close() {
     if (file_) {
         errno = 0;
         if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno);
         if (std::fclose(file_) != 0) fail(errno);
         file_ = nullptr;
     }
-    return failure_.empty();
+    if (!failure_.empty()) return firstFailure();
+    return {};
 }
 
 void JsonReport::fail(int error) {
@@ -140,8 +142,8 @@ std::string JsonReport::Line(const FileEnd& end, const std::vector<std::string>&
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool JsonReport::add(const FileEnd& end, const std::vector<std::string>& messages) {
-    if (!file_) return false;
+Expected<void> JsonReport::add(const FileEnd& end, const std::vector<std::string>& messages) {
+    if (!file_) return firstFailure();
     const std::string line = Line(end, messages) + "\n";
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
@@ -149,9 +151,9 @@ bool JsonReport::add(const FileEnd& end, const std::vector<std::string>& message
         // Dropped, so that closing does not write half a line after a later whole one.
         __fpurge(file_);
         std::clearerr(file_);
-        return false;
+        return firstFailure();
     }
-    return true;
+    return {};
 }
 
 }  // namespace vexo

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
 #include "process/FileEnd.h"
 
 namespace vexo {
@@ -26,27 +27,25 @@ class JsonReport {
     JsonReport& operator=(const JsonReport&) = delete;
 
     // One line: path, outcome, message (the lines the user was shown, or null), job_folder,
-    // files, pages and seconds. False when it could not be written (the first failure is
-    // kept in failure()).
-    bool add(const FileEnd& end, const std::vector<std::string>& messages);
+    // files, pages and seconds. When it could not be written, the report's first failure
+    // (its reason only: the report has no path of its own).
+    Expected<void> add(const FileEnd& end, const std::vector<std::string>& messages);
 
-    // Flushes and closes the file; false when this or an earlier write failed.
-    bool close();
-
-    // Why a write failed; empty when none did.
-    const std::string& failure() const { return failure_; }
+    // Flushes and closes the file; the first failure when this or an earlier write failed.
+    Expected<void> close();
 
     // The report's object for a file, as one line without its line break.
     static std::string Line(const FileEnd& end, const std::vector<std::string>& messages);
 
   private:
     void fail(int error);
+    Failure firstFailure() const { return Failure{.what = "report", .reason = failure_}; }
 
     std::FILE* file_;
-    std::string failure_;
+    std::string failure_;  // why the first write failed; empty when none did
 };
 
-struct JsonReport::Opening {
+struct [[nodiscard]] JsonReport::Opening {
     std::unique_ptr<JsonReport> report;  // null when not opened
     std::string error;                   // why not, as the end of a sentence
     bool refused = false;                // refused rather than failed to open

@@ -33,8 +33,8 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
         mkdir(jobFolder.c_str(), 0777);
         StagingFolder staging(jobFolder);
         const std::string prefix = staging.path() + title;
-        ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
-                            ReplacingFile::Durability::Cached);
+        (void)ReplaceFileContents(prefix + "-1.html", "<html>page 1</html>\n",
+                                  ReplacingFile::Durability::Cached);
         ReplacingFile unfinished(prefix + "-2.html");
         std::fputs("<html>page 2, cut", unfinished.stream());
         std::fflush(unfinished.stream());
@@ -64,8 +64,8 @@ void TestHookBeforeConversion(const ChildJob& job, const std::string& jobFolder,
     if (SwitchedOn("VEXO_PDF2HTML_TEST_STALL_ON", job.sourcePath)) {
         mkdir(jobFolder.c_str(), 0777);
         StagingFolder staging(jobFolder);
-        ReplaceFileContents(staging.path() + title + "-1.html", "<html>page 1</html>\n",
-                            ReplacingFile::Durability::Cached);
+        (void)ReplaceFileContents(staging.path() + title + "-1.html", "<html>page 1</html>\n",
+                                  ReplacingFile::Durability::Cached);
         for (;;) pause();
     }
     if (SwitchedOn("VEXO_PDF2HTML_TEST_SLOW_ON", job.sourcePath)) {

@@ -58,9 +58,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> files = cli.files;
     if (cli.filesFrom) {
-        std::string error;
-        const auto listed = ReadFileList(*cli.filesFrom, cli.nullSeparated, &error);
-        if (!listed) return Fail(2, "cannot read the file list '" + *cli.filesFrom + "': " + error);
+        const Expected<std::vector<std::string>> listed =
+            ReadFileList(*cli.filesFrom, cli.nullSeparated);
+        if (!listed)
+            return Fail(2, "cannot read the file list '" + *cli.filesFrom +
+                               "': " + listed.failure().reason);
         files.insert(files.end(), listed->begin(), listed->end());
     }
 

@@ -32,11 +32,12 @@ void HtmlFile::writeRaw(const char* bytes, std::size_t count) {
     failure_ = file_.failure();
 }
 
-bool HtmlFile::close() {
-    if (!isOpen()) return false;
-    if (file_.commit()) return true;
-    failure_ = file_.failure();
-    return false;
+Expected<void> HtmlFile::close() {
+    if (isOpen()) {
+        if (Expected<void> committed = file_.commit(); !committed) failure_ = committed.failure();
+    }
+    if (failure_) return *failure_;
+    return {};
 }
 
 }  // namespace vexo

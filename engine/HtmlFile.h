@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 #include "platform/ReplacingFile.h"
 
 namespace vexo {
@@ -27,18 +27,18 @@ class HtmlFile {
 
     // Writes the text, each "\n" as "\r\n". Does nothing when the file is not open.
     void write(std::string_view text);
-    // Flushes, closes and renames into place; true when the file is complete there.
-    // A file that failed is removed instead. Later writes do nothing.
-    bool close();
+    // Flushes, closes and renames into place; the file's first failure when it is not
+    // complete there (a file that failed is removed instead). Later writes do nothing.
+    Expected<void> close();
 
-    // The first failure of this file, if any.
-    const std::optional<OutputFailure>& failure() const { return failure_; }
+    // The first failure of this file, if any (why it could not be opened, for one).
+    const std::optional<Failure>& failure() const { return failure_; }
 
   private:
     void writeRaw(const char* bytes, std::size_t count);
 
     ReplacingFile file_;
-    std::optional<OutputFailure> failure_;
+    std::optional<Failure> failure_;
 };
 
 }  // namespace vexo

@@ -46,7 +46,8 @@ HtmlOutputDev::HtmlOutputDev(const std::string& outputPrefix, const std::string&
     }
 }
 
-HtmlOutputDev::~HtmlOutputDev() { finish(); }
+// A device dropped before finish() still closes its files; its failures go unasked then.
+HtmlOutputDev::~HtmlOutputDev() { (void)finish(); }
 
 std::string HtmlOutputDev::documentHeadFields() const {
     // Title and META values come from the PDF file: escaped like page text.
@@ -67,7 +68,7 @@ std::string HtmlOutputDev::documentHeadFields() const {
 void HtmlOutputDev::writeFrameset(int firstPage) {
     HtmlFile file(outputPrefix_ + ".html");
     if (!file.isOpen()) {
-        noteFailure(file.failure());
+        noteFailure(*file.failure());
         return;
     }
     const std::string baseName = referenceBaseName(outputPrefix_);
@@ -80,15 +81,15 @@ void HtmlOutputDev::writeFrameset(int firstPage) {
     text += pageFileName(baseName, firstPage);
     text += "\">\n</FRAMESET>\n</HTML>\n";
     file.write(text);
-    file.close();
-    noteFailure(file.failure());
-    if (!file.failure()) noteWritten(file.path());
+    const Expected<void> closed = file.close();
+    noteFailure(closed);
+    if (closed) noteWritten(file.path());
 }
 
 bool HtmlOutputDev::openIndex() {
     indexFile_ = std::make_unique<HtmlFile>(outputPrefix_ + "_ind.html");
     if (!indexFile_->isOpen()) {
-        noteFailure(indexFile_->failure());
+        noteFailure(*indexFile_->failure());
         indexFile_.reset();
         return false;
     }
@@ -101,7 +102,7 @@ bool HtmlOutputDev::openIndex() {
 bool HtmlOutputDev::openMainDocument() {
     mainFile_ = std::make_unique<HtmlFile>(outputPrefix_ + ".html");
     if (!mainFile_->isOpen()) {
-        noteFailure(mainFile_->failure());
+        noteFailure(*mainFile_->failure());
         mainFile_.reset();
         return false;
     }
@@ -132,19 +133,19 @@ void HtmlOutputDev::startPage(int pageNum, GfxState* state, XRef* xref) {
 }
 
 void HtmlOutputDev::endPage() {
-    std::optional<OutputFailure> failure;
+    Expected<void> written;
     if (words_) {
         words_->collector().endPage();
         const std::string layer = ExactTextLayer(words_->words(currentTextEncodingMap()),
                                                  pageText_.pageWidth(), pageText_.pageHeight());
-        failure = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_, &layer);
+        written = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_, &layer);
     } else {
         pageText_.encodeRuns();
         pageText_.mergeRuns();
-        failure = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_);
+        written = pageWriter_.writePage(pageText_, mainFile_.get(), pageNumber_, mode_);
     }
-    noteFailure(failure);
-    if (!failure && mode_ != HtmlOutputMode::SingleDocument)
+    noteFailure(written);
+    if (written && mode_ != HtmlOutputMode::SingleDocument)
         noteWritten(pageFileName(outputPrefix_, pageNumber_));
     if (pageWritten_) pageWritten_(pageNumber_);
 }
@@ -216,7 +217,7 @@ void HtmlOutputDev::drawImageMask(GfxState* /*state*/, Object* /*ref*/, Stream* 
     str->close();
 }
 
-const std::vector<OutputFailure>& HtmlOutputDev::finish() {
+const std::vector<Failure>& HtmlOutputDev::finish() {
     if (!finished_) {
         finished_ = true;
         closeFile(indexFile_);
@@ -239,14 +240,14 @@ void HtmlOutputDev::setFileWrittenCallback(std::function<void(const std::string&
 void HtmlOutputDev::closeFile(std::unique_ptr<HtmlFile>& file) {
     if (!file) return;
     file->write(htmlmarkup::kDocumentEnd);
-    file->close();
-    noteFailure(file->failure());
-    if (!file->failure()) noteWritten(file->path());
+    const Expected<void> closed = file->close();
+    noteFailure(closed);
+    if (closed) noteWritten(file->path());
     file.reset();
 }
 
-void HtmlOutputDev::noteFailure(const std::optional<OutputFailure>& failure) {
-    if (failure) failures_.push_back(*failure);
+void HtmlOutputDev::noteFailure(const Expected<void>& result) {
+    if (!result) failures_.push_back(result.failure());
 }
 
 void HtmlOutputDev::noteWritten(const std::string& path) {

@@ -17,7 +17,7 @@
 #include "engine/HtmlPageText.h"
 #include "engine/HtmlPageWriter.h"
 #include "engine/PageWords.h"
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -64,7 +64,7 @@ class HtmlOutputDev : public OutputDev {
     // Writes the closing markup, closes every open file and returns every file that could
     // not be created or written during the device's life (page files included), in the
     // order they failed. Idempotent.
-    const std::vector<OutputFailure>& finish();
+    [[nodiscard]] const std::vector<Failure>& finish();
 
     // Called after each page is written (for progress display); may be empty.
     void setPageWrittenCallback(std::function<void(int pageNum)> callback);
@@ -79,7 +79,7 @@ class HtmlOutputDev : public OutputDev {
     // The document head's TITLE, charset META and meta fields.
     std::string documentHeadFields() const;
     void closeFile(std::unique_ptr<HtmlFile>& file);
-    void noteFailure(const std::optional<OutputFailure>& failure);
+    void noteFailure(const Expected<void>& result);
     void noteWritten(const std::string& path);
 
     std::string outputPrefix_;
@@ -95,7 +95,7 @@ class HtmlOutputDev : public OutputDev {
     int pageNumber_ = 0;
     bool ready_ = false;
     bool finished_ = false;
-    std::vector<OutputFailure> failures_;
+    std::vector<Failure> failures_;
     std::function<void(int)> pageWritten_;
     std::function<void(const std::string&)> fileWritten_;
     std::vector<std::string> writtenWithoutCallback_;

@@ -19,24 +19,24 @@ HtmlPageWriter::HtmlPageWriter(std::string outputPrefix, std::string imageExtens
       imageExtension_(std::move(imageExtension)),
       referenceName_(referenceBaseName(outputPrefix_)) {}
 
-std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
-                                                       int pageNumber, HtmlOutputMode mode,
-                                                       const std::string* textLayer) {
+Expected<void> HtmlPageWriter::writePage(const HtmlPageText& page, HtmlFile* mainFile,
+                                         int pageNumber, HtmlOutputMode mode,
+                                         const std::string* textLayer) {
     if (firstDumpedPage_ == -1) firstDumpedPage_ = pageNumber;
     std::int64_t imageNumber = std::int64_t{pageNumber} - firstDumpedPage_ + 1;
     int boundedImageNumber = truncToInt(static_cast<double>(imageNumber));
 
     if (mode == HtmlOutputMode::SingleDocument) {
-        if (!mainFile) return std::nullopt;
+        if (!mainFile) return {};
         std::string number = std::to_string(pageNumber);
         std::string section = "<!-- Page " + number + " -->\n<a name=\"" + number + "\"></a>\n";
         mainFile->write(section);
         mainFile->write(pageBody(page, boundedImageNumber, false, textLayer));
-        return std::nullopt;
+        return {};
     }
 
     HtmlFile file(pageFileName(outputPrefix_, pageNumber));
-    if (!file.isOpen()) return file.failure();
+    if (!file.isOpen()) return *file.failure();
     std::string head(htmlmarkup::kTransitionalDoctype);
     head += "\n<HTML>\n<HEAD>\n<TITLE>Page ";
     head += std::to_string(pageNumber);
@@ -45,8 +45,7 @@ std::optional<OutputFailure> HtmlPageWriter::writePage(const HtmlPageText& page,
     file.write(head);
     file.write(pageBody(page, boundedImageNumber, true, textLayer));
     file.write(htmlmarkup::kDocumentEnd);
-    file.close();
-    return file.failure();
+    return file.close();
 }
 
 std::string HtmlPageWriter::pageBody(const HtmlPageText& page, int imageNumber, bool inOwnFile,

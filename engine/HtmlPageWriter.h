@@ -3,11 +3,10 @@
 // the exact look the invisible text layer over the image.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/HtmlDeviceSettings.h"
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -22,9 +21,8 @@ class HtmlPageWriter {
     // otherwise writes the page file prefix-N.html, skipping the page when the file cannot
     // be created. With a text layer (the exact look) the page shows it over the image in
     // place of its lines. Returns the page file's failure, if any.
-    std::optional<OutputFailure> writePage(const HtmlPageText& page, HtmlFile* mainFile,
-                                           int pageNumber, HtmlOutputMode mode,
-                                           const std::string* textLayer = nullptr);
+    Expected<void> writePage(const HtmlPageText& page, HtmlFile* mainFile, int pageNumber,
+                             HtmlOutputMode mode, const std::string* textLayer = nullptr);
 
   private:
     // The page's markup from the relative DIV to its closing tag.

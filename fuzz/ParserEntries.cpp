@@ -45,12 +45,12 @@ std::string FuzzPnmReader(const std::uint8_t* data, std::size_t size) {
     std::unique_ptr<std::FILE, FileCloser> stream(fmemopen(bytes.data(), bytes.size(), "rb"));
     if (!stream) return {};
     RgbImage image;
-    const std::string error = ReadPnm(stream.get(), static_cast<long long>(size), image);
+    const Expected<void> read = ReadPnm(stream.get(), static_cast<long long>(size), image);
     const std::size_t expected =
         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
-    if (error.empty() && (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected))
+    if (read && (image.width <= 0 || image.height <= 0 || image.pixels.size() != expected))
         return "an accepted image's pixels do not match its size";
-    if (!error.empty() && (image.width != 0 || image.height != 0 || !image.pixels.empty()))
+    if (!read && (image.width != 0 || image.height != 0 || !image.pixels.empty()))
         return "a refused image was not emptied";
     return {};
 }

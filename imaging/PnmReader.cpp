@@ -72,10 +72,10 @@ class Source {
 };
 
 // Empties the image, keeping its buffer, and gives the reason.
-std::string refuseInto(RgbImage& image, const char* why) {
+Failure refuseInto(RgbImage& image, const char* why) {
     image.width = image.height = 0;
     image.pixels.clear();
-    return why;
+    return Failure{.reason = why};
 }
 
 struct Header {
@@ -166,7 +166,7 @@ bool readPlain(Source& source, const Header& h, RgbImage& image) {
 
 }  // namespace
 
-std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image) {
+Expected<void> ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image) {
     auto refuse = [&image](const char* why) { return refuseInto(image, why); };
     Source source(stream, fileSize);
     Header h;
@@ -208,25 +208,26 @@ std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image) {
     return {};
 }
 
-std::string ReadPnmFileInto(const std::string& path, RgbImage& image) {
+Expected<void> ReadPnmFileInto(const std::string& path, RgbImage& image) {
+    auto refused = [&path](Failure failure) {
+        failure.path = path;
+        return failure;
+    };
     std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (!stream) return refuseInto(image, "cannot open file");
+    if (!stream) return refused(refuseInto(image, "cannot open file"));
     struct stat st;
-    std::string error;
-    if (::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
-        error = refuseInto(image, "not a regular file");
-    else
-        error = ReadPnm(stream, static_cast<long long>(st.st_size), image);
+    Expected<void> read = ::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)
+                              ? Expected<void>(refuseInto(image, "not a regular file"))
+                              : ReadPnm(stream, static_cast<long long>(st.st_size), image);
     std::fclose(stream);
-    return error;
+    if (!read) return refused(std::move(read).failure());
+    return {};
 }
 
-PnmReadResult ReadPnmFile(const std::string& path) {
-    PnmReadResult result;
+Expected<RgbImage> ReadPnmFile(const std::string& path) {
     RgbImage image;
-    result.error = ReadPnmFileInto(path, image);
-    if (result.error.empty()) result.image = std::move(image);
-    return result;
+    if (Expected<void> read = ReadPnmFileInto(path, image); !read) return std::move(read).failure();
+    return image;
 }
 
 }  // namespace vexo

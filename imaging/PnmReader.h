@@ -5,25 +5,22 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "imaging/RgbImage.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
-struct PnmReadResult {
-    std::optional<RgbImage> image;
-    std::string error;  // why the file was refused, when image is empty
-};
+// The image, or why the file was refused.
+Expected<RgbImage> ReadPnmFile(const std::string& path);
 
-PnmReadResult ReadPnmFile(const std::string& path);
+// Reads into image, reusing its buffer (fresh pages are costly to fault in); on failure,
+// why the file was refused (image then holds nothing).
+Expected<void> ReadPnmFileInto(const std::string& path, RgbImage& image);
 
-// Reads into image, reusing its buffer (fresh pages are costly to fault in); an empty
-// text, or why the file was refused (image then holds nothing).
-std::string ReadPnmFileInto(const std::string& path, RgbImage& image);
-
-// Reads from an open stream holding fileSize bytes from its current position on.
-std::string ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image);
+// Reads from an open stream holding fileSize bytes from its current position on; the
+// failure names no path.
+Expected<void> ReadPnm(std::FILE* stream, long long fileSize, RgbImage& image);
 
 }  // namespace vexo

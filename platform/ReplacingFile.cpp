@@ -77,8 +77,8 @@ ReplacingFile::ReplacingFile(std::string path, Durability durability)
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
-bool ReplacingFile::commit() {
-    if (!stream_) return false;
+Expected<void> ReplacingFile::commit() {
+    if (!stream_) return failure_;
     bool written = std::fflush(stream_) == 0 && !std::ferror(stream_);
     int error = errno;
     if (written && durability_ == Durability::Synced && ::fsync(::fileno(stream_)) != 0) {
@@ -101,7 +101,8 @@ bool ReplacingFile::commit() {
     }
     tempPath_.clear();
     registered_.clear();
-    return written;
+    if (!written) return failure_;
+    return {};
 }
 
 void ReplacingFile::abandon(const std::string& reason) {
@@ -125,17 +126,15 @@ void ReplacingFile::discard() {
     registered_.clear();
 }
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes,
-                         ReplacingFile::Durability durability, OutputFailure* failure) {
+Expected<void> ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                   ReplacingFile::Durability durability) {
     ReplacingFile file(path, durability);
-    bool ok =
-        file.stream() && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
-    if (ok)
-        ok = file.commit();
-    else if (file.stream())
+    if (!file.stream()) return file.failure();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
         file.abandon(std::strerror(errno));
-    if (!ok && failure) *failure = file.failure();
-    return ok;
+        return file.failure();
+    }
+    return file.commit();
 }
 
 std::string FollowSymbolicLinks(const std::string& path) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 #include "platform/UnfinishedFiles.h"
 
 namespace vexo {
@@ -29,13 +29,15 @@ class ReplacingFile {
     std::FILE* stream() const { return stream_; }
     const std::string& path() const { return path_; }
 
-    // Flushes, closes and renames into place. False on any error, with failure() set.
-    bool commit();
+    // Flushes, closes and renames into place; the failure (also kept in failure()) on any
+    // error, or when the file was never opened or was abandoned.
+    Expected<void> commit();
 
     // Records a failure found by the caller (an encoder's own error) and drops the file.
     void abandon(const std::string& reason);
 
-    const OutputFailure& failure() const { return failure_; }
+    // Why the file could not be opened (stream() null), or was abandoned or not committed.
+    const Failure& failure() const { return failure_; }
 
   private:
     void fail(int error);
@@ -47,12 +49,12 @@ class ReplacingFile {
     Durability durability_;
     std::unique_ptr<char[]> buffer_;  // outlives stream_: few, large writes
     std::FILE* stream_ = nullptr;
-    OutputFailure failure_;
+    Failure failure_;
 };
 
 // Replaces the file at path with the given bytes through a ReplacingFile.
-bool ReplaceFileContents(const std::string& path, const std::string& bytes,
-                         ReplacingFile::Durability durability, OutputFailure* failure = nullptr);
+Expected<void> ReplaceFileContents(const std::string& path, const std::string& bytes,
+                                   ReplacingFile::Durability durability);
 
 // The path a chain of symbolic links at path ends at (path itself when it is no link), for
 // files that are replaced where the user's link points, such as a linked settings file.

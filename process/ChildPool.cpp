@@ -12,17 +12,19 @@ ChildPool::~ChildPool() {
     }
 }
 
-std::unique_ptr<ChildProcessHandle> ChildPool::take(const ChildJob& job, std::string* error) {
+Expected<std::unique_ptr<ChildProcessHandle>> ChildPool::take(const ChildJob& job) {
     while (!waiting_.empty()) {
         std::unique_ptr<ChildProcessHandle> child = std::move(waiting_.back());
         waiting_.pop_back();
         // One that ended while it waited (killed from outside, say) is passed over.
-        std::string ignored;
-        if (!child->exitStatus() && child->sendJob(job, &ignored)) return child;
+        if (!child->exitStatus() && child->sendJob(job)) return child;
         end(std::move(child));
     }
-    auto child = ChildProcessHandle::Launch(settings_.launch, error);
-    if (child && !child->sendJob(job, error)) return nullptr;  // the destructor ends it
+    Expected<std::unique_ptr<ChildProcessHandle>> child =
+        ChildProcessHandle::Launch(settings_.launch);
+    if (!child) return child;
+    // A child that cannot take the job is ended by its destructor.
+    if (Expected<void> sent = (*child)->sendJob(job); !sent) return std::move(sent).failure();
     return child;
 }
 

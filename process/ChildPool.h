@@ -32,9 +32,9 @@ class ChildPool {
     ChildPool(const ChildPool&) = delete;
     ChildPool& operator=(const ChildPool&) = delete;
 
-    // A child converting the job: one that waits for a file, else a new one. Null when none
-    // can start, with the reason in *error.
-    std::unique_ptr<ChildProcessHandle> take(const ChildJob& job, std::string* error);
+    // A child converting the job: one that waits for a file, else a new one; the failure
+    // when none can start.
+    Expected<std::unique_ptr<ChildProcessHandle>> take(const ChildJob& job);
     // Takes back a child whose file ended with its outcome: it waits for the next file, or
     // is told to end when it has done its share.
     void giveBack(std::unique_ptr<ChildProcessHandle> child);

@@ -121,20 +121,23 @@ bool RunsOneThread() {
 
 }  // namespace
 
-std::unique_ptr<ChildProcessHandle> ChildProcessHandle::Launch(const ChildLaunch& launch,
-                                                               std::string* error) {
+Expected<std::unique_ptr<ChildProcessHandle>> ChildProcessHandle::Launch(
+    const ChildLaunch& launch) {
+    auto failed = [&launch](int error) {
+        return Failure{
+            .what = "child process", .path = launch.converterPath, .reason = std::strerror(error)};
+    };
     int sockets[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
-        *error = std::strerror(errno);
-        return nullptr;
+        return failed(errno);
     }
     const bool forkOnly = launch.forkedEntry && RunsOneThread();
     int execError[2] = {-1, -1};
     if (!forkOnly && pipe2(execError, O_CLOEXEC) != 0) {
-        *error = std::strerror(errno);
+        const int error = errno;
         close(sockets[0]);
         close(sockets[1]);
-        return nullptr;
+        return failed(error);
     }
     const pid_t parent = getpid();
     // Whatever this process has buffered goes out now, not again from a forked copy.
@@ -148,10 +151,9 @@ std::unique_ptr<ChildProcessHandle> ChildProcessHandle::Launch(const ChildLaunch
     close(sockets[1]);
     if (!forkOnly) close(execError[1]);
     if (pid < 0) {
-        *error = std::strerror(forkError);
         close(sockets[0]);
         if (!forkOnly) close(execError[0]);
-        return nullptr;
+        return failed(forkError);
     }
     int startError = 0;
     if (!forkOnly) {
@@ -159,23 +161,20 @@ std::unique_ptr<ChildProcessHandle> ChildProcessHandle::Launch(const ChildLaunch
         close(execError[0]);
     }
     auto child = std::make_unique<ChildProcessHandle>(StartKey{}, pid, sockets[0]);
-    if (startError != 0) {
-        *error = std::strerror(startError);
-        return nullptr;  // the destructor waits for it
-    }
+    if (startError != 0) return failed(startError);  // the destructor waits for it
     fcntl(child->fd_, F_SETFL, fcntl(child->fd_, F_GETFL) | O_NONBLOCK);
     return child;
 }
 
-bool ChildProcessHandle::sendJob(const ChildJob& job, std::string* error) {
+Expected<void> ChildProcessHandle::sendJob(const ChildJob& job) {
     // A child waiting for its job has read everything sent before: the record fits the
     // socket's buffer and goes out at once.
-    if (fd_ < 0 || !SendAll(fd_, EncodeJob(job))) {
-        *error = fd_ < 0 ? std::strerror(EPIPE) : std::strerror(errno);
-        return false;
-    }
+    if (fd_ < 0 || !SendAll(fd_, EncodeJob(job)))
+        return Failure{.what = "child process",
+                       .path = job.sourcePath,
+                       .reason = fd_ < 0 ? std::strerror(EPIPE) : std::strerror(errno)};
     ++jobsSent_;
-    return true;
+    return {};
 }
 
 ChildProcessHandle::~ChildProcessHandle() {

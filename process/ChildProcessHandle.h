@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Failure.h"
 #include "process/ChildMessages.h"
 #include "process/ChildProtocol.h"
 
@@ -29,11 +30,10 @@ struct ChildLaunch {
 
 class ChildProcessHandle {
   public:
-    // Starts a child that waits for its first job. Null when it cannot start, with the
-    // reason in *error. The child gets SIGTERM when the thread that started it ends: start
+    // Starts a child that waits for its first job; the failure (naming the converter) when
+    // it cannot start. The child gets SIGTERM when the thread that started it ends: start
     // children from a thread that outlives them.
-    static std::unique_ptr<ChildProcessHandle> Launch(const ChildLaunch& launch,
-                                                      std::string* error);
+    static Expected<std::unique_ptr<ChildProcessHandle>> Launch(const ChildLaunch& launch);
     ~ChildProcessHandle();  // a child still running is killed and waited for
     ChildProcessHandle(const ChildProcessHandle&) = delete;
     ChildProcessHandle& operator=(const ChildProcessHandle&) = delete;
@@ -43,8 +43,8 @@ class ChildProcessHandle {
     int fd() const { return fd_; }
     bool exchangeEnded() const { return fd_ < 0; }
 
-    // Hands the child its next file; false (with the reason) when it cannot take it.
-    bool sendJob(const ChildJob& job, std::string* error);
+    // Hands the child its next file; the failure when it cannot take it.
+    Expected<void> sendJob(const ChildJob& job);
     // The jobs sent so far.
     int jobsSent() const { return jobsSent_; }
 

@@ -256,13 +256,13 @@ bool ConversionBatch::start(int index) {
     file->folderExisted = FolderExists(file->jobFolder);
     file->started = file->lastHeard = Clock::now();
     file->end.sourcePath = path;
-    std::string error;
-    file->child = pool_.take(job, &error);
-    if (!file->child) {
+    Expected<std::unique_ptr<ChildProcessHandle>> child = pool_.take(job);
+    if (!child) {
         endBeforeStart(index, FileEndKind::CouldNotStart,
-                       "cannot start '" + settings_.converterPath + "': " + error);
+                       "cannot start '" + settings_.converterPath + "': " + child.failure().reason);
         return false;
     }
+    file->child = std::move(child).value();
     busyFolders_.insert(file->folderKey);
     running_.push_back(std::move(file));
     return true;

@@ -29,7 +29,9 @@ class PageBoard {
         return nextPage_++;
     }
 
-    void pageDone(int page, std::optional<BackgroundFailure> failure) {
+    void pageDone(int page, Expected<void> written) {
+        std::optional<BackgroundFailure> failure;
+        if (!written) failure = BackgroundFailure{std::move(written).failure(), page};
         {
             std::lock_guard lock(mutex_);
             results_[static_cast<std::size_t>(page - first_)] = Result{true, std::move(failure)};

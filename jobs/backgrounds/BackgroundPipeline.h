@@ -67,7 +67,7 @@ class BackgroundPipeline {
     void reportReady();
     // Renders on doc too (the caller no longer uses it), waits for every page, reporting as
     // they are through. Returns the pages that got no background, in page order.
-    std::vector<BackgroundFailure> finish(PDFDoc& doc);
+    [[nodiscard]] std::vector<BackgroundFailure> finish(PDFDoc& doc);
 
   private:
     void join();
@@ -82,7 +82,7 @@ class BackgroundPipeline {
 };
 
 // All of a range on run.threads threads, the first on doc; returns as finish() does.
-std::vector<BackgroundFailure> WriteBackgrounds(PDFDoc& doc, const BackgroundRun& run,
-                                                const BackgroundEvents& events = {});
+[[nodiscard]] std::vector<BackgroundFailure> WriteBackgrounds(PDFDoc& doc, const BackgroundRun& run,
+                                                              const BackgroundEvents& events = {});
 
 }  // namespace vexo

@@ -38,35 +38,29 @@ bool isPnmExtension(std::string extension) {
 
 }  // namespace
 
-ReencodeOutcome BackgroundReencoder::reencode(const std::string& pnmPath,
-                                              std::optional<OutputFailure>* failure,
-                                              std::string* imagePath,
-                                              const std::string& outputFolder) {
+Expected<Reencoded> BackgroundReencoder::reencode(const std::string& pnmPath,
+                                                  const std::string& outputFolder) {
     const std::string extension = ImageExtension(options_.imageFormat);
-    if (extension.empty()) return ReencodeOutcome::KeptFormat;
-    if (!ReadPnmFileInto(pnmPath, image_).empty()) return ReencodeOutcome::KeptUnreadable;
+    if (extension.empty()) return Reencoded{ReencodeOutcome::KeptFormat, {}};
+    if (!ReadPnmFileInto(pnmPath, image_)) return Reencoded{ReencodeOutcome::KeptUnreadable, {}};
     std::string outputPath = pnmPath.substr(0, pnmPath.rfind('.') + 1) + extension;
     if (!outputFolder.empty())
         outputPath = outputFolder + outputPath.substr(outputPath.rfind('/') + 1);
-    if (imagePath) *imagePath = outputPath;
-    std::optional<OutputFailure> written = EncodeImage(image_, options_, outputPath);
-    if (written) {
-        if (failure) *failure = std::move(written);
-        return ReencodeOutcome::WriteFailed;
-    }
+    if (Expected<void> written = EncodeImage(image_, options_, outputPath); !written)
+        return std::move(written).failure();
     if (outputFolder.empty()) ::unlink(pnmPath.c_str());
-    return ReencodeOutcome::Replaced;
+    return Reencoded{ReencodeOutcome::Replaced, std::move(outputPath)};
 }
 
 namespace {
 
-std::vector<OutputFailure> Sweep(
-    const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
-    const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
-    const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
-        onImageWritten,
-    const std::function<void(int done, int total)>& onDone) {
-    std::vector<OutputFailure> failures;
+std::vector<Failure> Sweep(const std::string& jobFolder, const std::string& outputFolder,
+                           const ImageOptions& options, const StopEvent& stop,
+                           const std::function<bool(const std::string& name)>& leaveOut,
+                           const std::function<void(const std::string& imagePath,
+                                                    const std::string& pnmName)>& onImageWritten,
+                           const std::function<void(int done, int total)>& onDone) {
+    std::vector<Failure> failures;
     BackgroundReencoder reencoder(options);
     const std::vector<std::string> names = fileNames(jobFolder);
     auto isCandidate = [&](const std::string& name) {
@@ -80,14 +74,11 @@ std::vector<OutputFailure> Sweep(
         if (name.rfind('.') == std::string::npos) continue;
         if (stop.isSignalled()) break;
         if (!isCandidate(name)) continue;
-        std::optional<OutputFailure> failure;
-        std::string imagePath;
-        const ReencodeOutcome outcome =
-            reencoder.reencode(jobFolder + name, &failure, &imagePath, outputFolder);
-        if (outcome == ReencodeOutcome::WriteFailed)
-            failures.push_back(std::move(*failure));
-        else if (outcome == ReencodeOutcome::Replaced && onImageWritten)
-            onImageWritten(imagePath, name);
+        const Expected<Reencoded> reencoded = reencoder.reencode(jobFolder + name, outputFolder);
+        if (!reencoded)
+            failures.push_back(reencoded.failure());
+        else if (reencoded->outcome == ReencodeOutcome::Replaced && onImageWritten)
+            onImageWritten(reencoded->imagePath, name);
         if (onDone) onDone(++done, total);
     }
     return failures;
@@ -95,7 +86,7 @@ std::vector<OutputFailure> Sweep(
 
 }  // namespace
 
-std::vector<OutputFailure> ReencodeBackgrounds(
+std::vector<Failure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
     const std::function<void(const std::string& path)>& onImageWritten,
     const std::function<void(int done, int total)>& onDone) {
@@ -107,7 +98,7 @@ std::vector<OutputFailure> ReencodeBackgrounds(
         onDone);
 }
 
-std::vector<OutputFailure> ReencodeBackgroundsInto(
+std::vector<Failure> ReencodeBackgroundsInto(
     const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
     const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
     const std::function<void(const std::string& imagePath, const std::string& pnmName)>&

@@ -11,7 +11,7 @@
 
 #include "imaging/RgbImage.h"
 #include "jobs/backgrounds/ImageEncoding.h"
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -21,7 +21,7 @@ class StopEvent;
 // the image files that could not be written (their PNM files are kept). onImageWritten gets
 // the path of each image once it is in its final place; onDone each PNM file handled, as
 // done of total.
-std::vector<OutputFailure> ReencodeBackgrounds(
+[[nodiscard]] std::vector<Failure> ReencodeBackgrounds(
     const std::string& jobFolder, const ImageOptions& options, const StopEvent& stop,
     const std::function<void(const std::string& path)>& onImageWritten = {},
     const std::function<void(int done, int total)>& onDone = {});
@@ -30,19 +30,24 @@ std::vector<OutputFailure> ReencodeBackgrounds(
 // its final name and its PNM file stays where it is until the image has taken its place;
 // names for which leaveOut is true are passed over. onImageWritten gets the image's path
 // and the PNM file's name.
-std::vector<OutputFailure> ReencodeBackgroundsInto(
+[[nodiscard]] std::vector<Failure> ReencodeBackgroundsInto(
     const std::string& jobFolder, const std::string& outputFolder, const ImageOptions& options,
     const StopEvent& stop, const std::function<bool(const std::string& name)>& leaveOut,
     const std::function<void(const std::string& imagePath, const std::string& pnmName)>&
         onImageWritten,
     const std::function<void(int done, int total)>& onDone = {});
 
-// What became of one PNM file.
+// What became of one PNM file whose image did not fail to be written (a failure keeps the
+// PNM file too).
 enum class ReencodeOutcome {
     Replaced,        // image written, PNM file deleted
     KeptFormat,      // format outside 0..3: nothing written, PNM file kept
     KeptUnreadable,  // not a readable PNM file: nothing written, file kept
-    WriteFailed,     // the image could not be written: PNM file kept
+};
+
+struct Reencoded {
+    ReencodeOutcome outcome;
+    std::string imagePath;  // the image's path, when it was written
 };
 
 // Re-encodes PNM files one at a time into the same folder and title with the format's
@@ -51,12 +56,9 @@ class BackgroundReencoder {
   public:
     explicit BackgroundReencoder(const ImageOptions& options) : options_(options) {}
 
-    // The image's path, written or not, goes to imagePath when given. With an output
-    // folder the image is written there and the PNM file is kept.
-    ReencodeOutcome reencode(const std::string& pnmPath,
-                             std::optional<OutputFailure>* failure = nullptr,
-                             std::string* imagePath = nullptr,
-                             const std::string& outputFolder = {});
+    // The outcome, or why the image could not be written. With an output folder the image
+    // is written there and the PNM file is kept.
+    Expected<Reencoded> reencode(const std::string& pnmPath, const std::string& outputFolder = {});
 
   private:
     ImageOptions options_;

@@ -65,14 +65,14 @@ bool ImageFileEncoder::writeRows(const RgbRows& rows) {
     return ok_ && check(writer_->writeRows(rows));
 }
 
-std::optional<OutputFailure> ImageFileEncoder::finish() {
-    if (ok_ && check(writer_->finish()) && file_.commit()) return std::nullopt;
+Expected<void> ImageFileEncoder::finish() {
+    if (ok_ && check(writer_->finish())) return file_.commit();
     writer_.reset();
     return file_.failure();
 }
 
-std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
-                                         const std::string& path, const ImageStorage& storage) {
+Expected<void> EncodeImage(const RgbRows& image, const ImageOptions& options,
+                           const std::string& path, const ImageStorage& storage) {
     ImageFileEncoder encoder(options, path, storage);
     if (encoder.start(image.width, image.height)) encoder.writeRows(image);
     return encoder.finish();

@@ -8,7 +8,7 @@
 
 #include "imaging/ImageRowWriter.h"
 #include "imaging/RgbImage.h"
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 #include "platform/ReplacingFile.h"
 
 namespace vexo {
@@ -42,7 +42,7 @@ class ImageFileEncoder {
     bool start(int width, int height);
     bool writeRows(const RgbRows& rows);
     // Ends the image and renames it into place; the failure when anything went wrong.
-    std::optional<OutputFailure> finish();
+    Expected<void> finish();
 
   private:
     bool check(bool ok);
@@ -53,12 +53,10 @@ class ImageFileEncoder {
 };
 
 // Writes a whole image at path in the chosen format (see ImageFileEncoder).
-std::optional<OutputFailure> EncodeImage(const RgbRows& image, const ImageOptions& options,
-                                         const std::string& path,
-                                         const ImageStorage& storage = {});
-inline std::optional<OutputFailure> EncodeImage(const RgbImage& image, const ImageOptions& options,
-                                                const std::string& path,
-                                                const ImageStorage& storage = {}) {
+Expected<void> EncodeImage(const RgbRows& image, const ImageOptions& options,
+                           const std::string& path, const ImageStorage& storage = {});
+inline Expected<void> EncodeImage(const RgbImage& image, const ImageOptions& options,
+                                  const std::string& path, const ImageStorage& storage = {}) {
     return EncodeImage(image.rows(), options, path, storage);
 }
 

@@ -31,8 +31,6 @@ std::optional<std::string> encodeToMemory(const RgbRows& rows, const ImageOption
     return bytes;
 }
 
-std::string reasonOf(const OutputFailure& failure) { return failure.reason; }
-
 }  // namespace
 
 PageBackgroundWriter::PageBackgroundWriter(PDFDoc& doc, const ImageOptions& options,
@@ -44,11 +42,10 @@ PageBackgroundWriter::PageBackgroundWriter(PDFDoc& doc, const ImageOptions& opti
       flatPages_(flatPages),
       bandBytes_(bandBytes) {}
 
-std::optional<BackgroundFailure> PageBackgroundWriter::write(int page, double dpi,
-                                                             const std::string& path,
-                                                             const std::function<void()>& onBand) {
+Expected<void> PageBackgroundWriter::write(int page, double dpi, const std::string& path,
+                                           const std::function<void()>& onBand) {
     auto failed = [&](std::string reason) {
-        return BackgroundFailure{page, path, std::move(reason)};
+        return Failure{.path = path, .reason = std::move(reason)};
     };
     const std::optional<Resolution> resolution =
         drawing_.withText || drawing_.density != 1
@@ -62,60 +59,48 @@ std::optional<BackgroundFailure> PageBackgroundWriter::write(int page, double dp
     const auto bandRows = static_cast<int>(
         std::min<std::size_t>(bandBytes_ / rowBytes, static_cast<std::size_t>(size->height)));
 
-    std::optional<std::string> reason;
     if (bandRows == size->height) {
         const std::optional<RgbRows> rows =
             rasterizer_.renderRows(page, *resolution, *size, 0, size->height);
-        reason = rows ? writeWhole(*rows, path) : kRenderFailed;
-    } else {
-        reason = writeBanded(page, *resolution, *size, bandRows, path, onBand);
+        if (!rows) return failed(kRenderFailed);
+        return writeWhole(*rows, path);
     }
-    if (reason) return failed(std::move(*reason));
-    return std::nullopt;
+    return writeBanded(page, *resolution, *size, bandRows, path, onBand);
 }
 
-std::optional<std::string> PageBackgroundWriter::writeWhole(const RgbRows& rows,
-                                                            const std::string& path) {
+Expected<void> PageBackgroundWriter::writeWhole(const RgbRows& rows, const std::string& path) {
     // BMP is a plain copy of the pixels: nothing to gain from the cache.
     const std::optional<std::uint32_t> colour =
         options_.imageFormat == 0 ? std::nullopt : FlatColourOf(rows);
-    if (!colour) {
-        if (auto failure = EncodeImage(rows, options_, path, storage())) return reasonOf(*failure);
-        return std::nullopt;
-    }
+    if (!colour) return EncodeImage(rows, options_, path, storage());
     FlatPageCache::Bytes bytes = flatPages_.find(rows.width, rows.height, *colour);
     if (!bytes) {
         std::optional<std::string> encoded = encodeToMemory(rows, options_, storage());
         if (!encoded) {
             // Not encodable in memory (or not in this format): the file says why.
-            if (auto failure = EncodeImage(rows, options_, path, storage()))
-                return reasonOf(*failure);
-            return std::nullopt;
+            return EncodeImage(rows, options_, path, storage());
         }
         bytes = std::make_shared<const std::string>(std::move(*encoded));
         flatPages_.keep(rows.width, rows.height, *colour, *bytes);
     }
-    OutputFailure failure;
-    if (!ReplaceFileContents(path, *bytes, ReplacingFile::Durability::Cached, &failure))
-        return failure.reason;
-    return std::nullopt;
+    return ReplaceFileContents(path, *bytes, ReplacingFile::Durability::Cached);
 }
 
-std::optional<std::string> PageBackgroundWriter::writeBanded(int page, Resolution resolution,
-                                                             const PagePixels& size, int bandRows,
-                                                             const std::string& path,
-                                                             const std::function<void()>& onBand) {
+Expected<void> PageBackgroundWriter::writeBanded(int page, Resolution resolution,
+                                                 const PagePixels& size, int bandRows,
+                                                 const std::string& path,
+                                                 const std::function<void()>& onBand) {
     ImageFileEncoder encoder(options_, path, storage());
     bool ok = encoder.start(size.width, size.height);
     for (int top = 0; ok && top < size.height; top += bandRows) {
         const int rows = std::min(bandRows, size.height - top);
         const std::optional<RgbRows> band = rasterizer_.renderRows(page, resolution, size, top, rows);
-        if (!band) return kRenderFailed;  // the encoder drops its temporary file
+        if (!band)  // the encoder drops its temporary file
+            return Failure{.path = path, .reason = kRenderFailed};
         ok = encoder.writeRows(*band);
         if (onBand) onBand();
     }
-    if (auto failure = encoder.finish()) return reasonOf(*failure);
-    return std::nullopt;
+    return encoder.finish();
 }
 
 }  // namespace vexo

@@ -17,11 +17,10 @@ class PDFDoc;
 
 namespace vexo {
 
-// Why a page got no background.
-struct BackgroundFailure {
+// Why a page got no background: the image file it should have had and the reason (for the
+// user), with the page's number.
+struct BackgroundFailure : Failure {
     int page = 0;
-    std::string path;    // the image file it should have had
-    std::string reason;  // for the user
 };
 
 // How backgrounds are drawn besides their format.
@@ -46,17 +45,16 @@ class PageBackgroundWriter {
 
     // Writes page's background, for an HTML page at dpi, at path. onBand is told after each
     // band of a banded page.
-    std::optional<BackgroundFailure> write(int page, double dpi, const std::string& path,
-                                           const std::function<void()>& onBand = {});
+    Expected<void> write(int page, double dpi, const std::string& path,
+                         const std::function<void()>& onBand = {});
 
   private:
-    std::optional<std::string> writeWhole(const RgbRows& rows, const std::string& path);
+    Expected<void> writeWhole(const RgbRows& rows, const std::string& path);
     // Pages with their text (black type, mostly) go into grey PNG files when colourless.
     ImageStorage storage() const { return {drawing_.withText}; }
-    std::optional<std::string> writeBanded(int page, Resolution resolution,
-                                           const PagePixels& size, int bandRows,
-                                           const std::string& path,
-                                           const std::function<void()>& onBand);
+    Expected<void> writeBanded(int page, Resolution resolution, const PagePixels& size,
+                               int bandRows, const std::string& path,
+                               const std::function<void()>& onBand);
 
     BackgroundRasterizer rasterizer_;
     PageDrawing drawing_;

@@ -67,7 +67,7 @@ std::string CMapConfigText(const std::string& programFolder) {
     return text;
 }
 
-bool WriteCMapConfig(const ProgramFolders& folders) {
+Expected<void> WriteCMapConfig(const ProgramFolders& folders) {
     return ReplaceFileContents(folders.cmapConfigPath, CMapConfigText(folders.programFolder),
                                ReplacingFile::Durability::Cached);
 }

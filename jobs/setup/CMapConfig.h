@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "platform/Failure.h"
+
 namespace vexo {
 
 struct ProgramFolders;
@@ -18,7 +20,7 @@ struct ProgramFolders;
 // The 28 tab-separated lines with programFolder in place, each ended by LF.
 std::string CMapConfigText(const std::string& programFolder);
 
-// Writes CMapConfigText to cmapConfigPath, replacing the file. False when it failed.
-bool WriteCMapConfig(const ProgramFolders& folders);
+// Writes CMapConfigText to cmapConfigPath, replacing the file; the failure when it could not.
+Expected<void> WriteCMapConfig(const ProgramFolders& folders);
 
 }  // namespace vexo

@@ -59,7 +59,7 @@ std::string_view withoutQuotes(std::string_view value) {
 
 }  // namespace
 
-ProfileFile ProfileFile::Load(const std::string& path, std::string* problem) {
+Expected<ProfileFile> ProfileFile::Load(const std::string& path) {
     std::string why;
     std::string text;
     // Non-blocking, so a FIFO in its place cannot hang the program; fstat decides on the
@@ -87,8 +87,8 @@ ProfileFile ProfileFile::Load(const std::string& path, std::string* problem) {
         text.resize(size);
     }
     if (fd >= 0) ::close(fd);
-    if (problem) *problem = why;
-    return why.empty() ? FromText(text) : ProfileFile();
+    if (!why.empty()) return Failure{.what = "profile file", .path = path, .reason = why};
+    return FromText(text);
 }
 
 ProfileFile ProfileFile::FromText(std::string_view text) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Failure.h"
+
 namespace vexo {
 
 class ProfileFile {
@@ -18,11 +20,11 @@ class ProfileFile {
     // Profile files are small; a bigger file is not one of ours.
     static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
-    // The file's lines, CR LF or LF ends. A missing file gives no lines. So does a file that
-    // cannot be used: not a regular file (a folder, a FIFO, a device), larger than
-    // kMaxBytes, or unreadable; then problem (when given) says why, as a phrase that
-    // follows the file's name ("is not a regular file").
-    static ProfileFile Load(const std::string& path, std::string* problem = nullptr);
+    // The file's lines, CR LF or LF ends. A missing file gives no lines. A file that cannot
+    // be used (not a regular file: a folder, a FIFO, a device; larger than kMaxBytes, or
+    // unreadable) is a failure whose reason is a phrase that follows the file's name ("is
+    // not a regular file").
+    static Expected<ProfileFile> Load(const std::string& path);
     static ProfileFile FromText(std::string_view text);
 
     // The value with blanks around it removed (and one pair of enclosing quotes).

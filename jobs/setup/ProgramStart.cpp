@@ -13,7 +13,7 @@ ProgramStart StartProgram(bool readSettings) {
     if (readSettings) start.options = LoadConversionOptions(start.folders, &note);
     if (!note.empty()) start.notes.push_back(note);
     // A failure to write it is not reported: the maps reach the core through its data folder.
-    WriteCMapConfig(start.folders);
+    (void)WriteCMapConfig(start.folders);
     return start;
 }
 

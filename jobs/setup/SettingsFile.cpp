@@ -41,12 +41,12 @@ constexpr NumericKey kAddedKeys[] = {
 }  // namespace
 
 ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::string* note) {
-    std::string problem;
-    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
+    Expected<ProfileFile> loaded = ProfileFile::Load(folders.settingsPath);
     if (note)
-        *note = problem.empty() ? std::string()
-                                : "The settings file '" + folders.settingsPath + "' " + problem +
-                                      "; the default settings are used.";
+        *note = loaded ? std::string()
+                       : "The settings file '" + folders.settingsPath + "' " +
+                             loaded.failure().reason + "; the default settings are used.";
+    const ProfileFile file = loaded ? std::move(loaded).value() : ProfileFile();
     ConversionOptions options;
     for (const NumericKey& key : kNumericKeys)
         options.*key.field = file.intValue(kSection, key.name, options.*key.field);
@@ -57,12 +57,13 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::stri
     return options;
 }
 
-bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders,
-                           std::string* note) {
+Expected<void> SaveConversionOptions(const ConversionOptions& options,
+                                     const ProgramFolders& folders) {
     // A file that could not be read is left as it is rather than replaced.
-    std::string problem;
-    ProfileFile file = ProfileFile::Load(folders.settingsPath, &problem);
-    if (problem.empty()) {
+    Expected<ProfileFile> loaded = ProfileFile::Load(folders.settingsPath);
+    std::string problem = loaded ? std::string() : loaded.failure().reason;
+    if (loaded) {
+        ProfileFile& file = *loaded;
         for (const NumericKey& key : kNumericKeys)
             file.setValue(kSection, key.name, std::to_string(options.*key.field));
         file.setValue(kSection, "SavePath", options.savePath);
@@ -72,16 +73,18 @@ bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolder
                 file.setValue(kSection, key.name, std::to_string(options.*key.field));
         // A linked settings file (as dotfile managers make) is replaced where the link
         // points; the link stays.
-        OutputFailure failure;
-        if (ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
-                                ReplacingFile::Durability::Synced, &failure))
-            return true;
-        problem = "cannot be written (" + failure.reason + ")";
+        const Expected<void> replaced =
+            ReplaceFileContents(FollowSymbolicLinks(folders.settingsPath), file.text(),
+                                ReplacingFile::Durability::Synced);
+        if (replaced) return {};
+        problem = "cannot be written (" + replaced.failure().reason + ")";
     }
-    if (note)
-        *note = "The options could not be saved: the settings file '" + folders.settingsPath +
-                "' " + problem + ".";
-    return false;
+    return Failure{.what = "settings file", .path = folders.settingsPath, .reason = problem};
+}
+
+std::string OptionsNotSavedText(const Failure& failure) {
+    return "The options could not be saved: the settings file '" + failure.path + "' " +
+           failure.reason + ".";
 }
 
 }  // namespace vexo

@@ -7,6 +7,7 @@
 
 #include "jobs/setup/ConversionOptions.h"
 #include "jobs/setup/ProgramFolders.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -17,9 +18,11 @@ ConversionOptions LoadConversionOptions(const ProgramFolders& folders, std::stri
 
 // Writes every option into section "General" of settingsPath, keeping the file's other
 // lines; the file is replaced in one step, where a symbolic link points when it is one.
-// A file that cannot be used is left alone. False when it could not be written, with a
-// sentence for the user in note.
-bool SaveConversionOptions(const ConversionOptions& options, const ProgramFolders& folders,
-                           std::string* note = nullptr);
+// A file that cannot be used is left alone. The failure names the settings file and says
+// what is wrong with it ("cannot be written (...)", for one); OptionsNotSavedText makes the
+// sentence for the user.
+Expected<void> SaveConversionOptions(const ConversionOptions& options,
+                                     const ProgramFolders& folders);
+std::string OptionsNotSavedText(const Failure& failure);
 
 }  // namespace vexo

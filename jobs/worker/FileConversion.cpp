@@ -27,8 +27,8 @@
 #include "jobs/worker/StagingFolder.h"
 #include "jobs/worker/WorkerMessages.h"
 #include "platform/ConversionHost.h"
+#include "platform/Failure.h"
 #include "platform/JobList.h"
-#include "platform/OutputFailure.h"
 
 namespace vexo {
 
@@ -47,10 +47,10 @@ class FileConversion {
 
         report_.jobFolder =
             JobFolderFor(parts_, context_.options, DocumentsFolder(context_.folders.programFolder));
-        const MadeJobFolder folder = MakeJobFolder(report_.jobFolder);
-        if (folder.failure) {
-            context_.host.messageBox(FormatText(kCannotCreateFolder, folder.failure->path.c_str(),
-                                                folder.failure->reason.c_str()));
+        const Expected<MadeJobFolder> folder = MakeJobFolder(report_.jobFolder);
+        if (!folder) {
+            context_.host.messageBox(FormatText(kCannotCreateFolder, folder.failure().path.c_str(),
+                                                folder.failure().reason.c_str()));
             report_.outcome = FileOutcome::Failed;
             return report_;
         }
@@ -69,7 +69,7 @@ class FileConversion {
             }
         }  // whatever was not moved into place goes with the staging folder
         // A file that came to nothing leaves no empty folder; one that was there stays.
-        if (report_.outcome != FileOutcome::Converted && folder.created)
+        if (report_.outcome != FileOutcome::Converted && folder->created)
             report_.jobFolderRemoved = RemoveEmptyJobFolder(report_.jobFolder);
         return report_;
     }
@@ -120,7 +120,7 @@ class FileConversion {
         if (!moves.failures.empty()) {
             report_.outcome = FileOutcome::Failed;
             failures_ = moves.failures;
-            const OutputFailure& first = failures_.front();
+            const Failure& first = failures_.front();
             const char* format = !moves.moved.empty()       ? kCannotPutInPlace
                                  : first.path.back() == '/' ? kCannotWriteIntoFolder
                                                             : kCannotWriteFile;
@@ -235,7 +235,7 @@ class FileConversion {
 
     void tellWritten(const std::string& path) { context_.host.fileWritten(path); }
 
-    void append(const std::vector<OutputFailure>& more) {
+    void append(const std::vector<Failure>& more) {
         failures_.insert(failures_.end(), more.begin(), more.end());
     }
 
@@ -250,7 +250,7 @@ class FileConversion {
     }
 
     std::string writeFailuresText(const StagingFolder& staging) const {
-        const OutputFailure& first = failures_.front();
+        const Failure& first = failures_.front();
         std::string text = FormatText(kCannotWriteFile, staging.finalPathOf(first.path).c_str(),
                                       first.reason.c_str());
         if (failures_.size() > 1)
@@ -286,7 +286,7 @@ class FileConversion {
     std::shared_ptr<const std::string> sourceBytes_;  // the file in memory, when it is held
     std::string status_;
     FileReport report_;
-    std::vector<OutputFailure> failures_;
+    std::vector<Failure> failures_;
     std::vector<BackgroundFailure> backgroundFailures_;
     bool earlierResult_ = false;  // the job folder held a result of this title before
 };

@@ -17,15 +17,16 @@ std::string withoutSlash(const std::string& folder) {
 
 }  // namespace
 
-MadeJobFolder MakeJobFolder(const std::string& jobFolder) {
+Expected<MadeJobFolder> MakeJobFolder(const std::string& jobFolder) {
     const std::string path = withoutSlash(jobFolder);
-    if (::mkdir(path.c_str(), 0777) == 0) return {std::nullopt, true};
+    if (::mkdir(path.c_str(), 0777) == 0) return MadeJobFolder{.created = true};
     const int error = errno;
     struct stat info;
     if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {std::nullopt, false};
-    if (error == EEXIST) return {OutputFailure{path, "a file of that name is in the way"}, false};
-    return {OutputFailure{path, std::strerror(error)}, false};
+        return MadeJobFolder{.created = false};
+    if (error == EEXIST)
+        return Failure{.path = path, .reason = "a file of that name is in the way"};
+    return Failure{.path = path, .reason = std::strerror(error)};
 }
 
 bool RemoveEmptyJobFolder(const std::string& jobFolder) {

@@ -3,21 +3,20 @@
 // when the conversion made it and left nothing in it.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
 struct MadeJobFolder {
-    std::optional<OutputFailure> failure;  // the folder cannot be had
-    bool created = false;                  // this call made it: it did not exist before
+    bool created = false;  // this call made it: it did not exist before
 };
 
 // Makes the last level of jobFolder (which ends with '/'); an existing folder is fine.
-// A file of that name in the way is a failure that says so.
-MadeJobFolder MakeJobFolder(const std::string& jobFolder);
+// The failure when the folder cannot be had; a file of that name in the way is one that
+// says so.
+Expected<MadeJobFolder> MakeJobFolder(const std::string& jobFolder);
 
 // Removes jobFolder only when it is empty; true when it was removed. Call it only for a
 // folder that this run created.

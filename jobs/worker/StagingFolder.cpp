@@ -132,7 +132,8 @@ void Run(const std::vector<Operation>& operations, int stagingFd, int jobFd,
             moves->moved.push_back(jobFolder + operation.name);
             if (onMoved) onMoved(moves->moved.back());
         } else if (errno != ENOENT)
-            moves->failures.push_back({jobFolder + operation.name, std::strerror(errno)});
+            moves->failures.push_back(
+                {.path = jobFolder + operation.name, .reason = std::strerror(errno)});
     }
 }
 
@@ -252,7 +253,9 @@ StagingFolder::StagingFolder(std::string jobFolder)
     : jobFolder_(std::move(jobFolder)),
       name_(StagingFolderName(getpid())),
       path_(jobFolder_ + name_ + "/") {
-    auto fail = [this](int error) { failure_ = OutputFailure{jobFolder_, std::strerror(error)}; };
+    auto fail = [this](int error) {
+        failure_ = Failure{.path = jobFolder_, .reason = std::strerror(error)};
+    };
     jobFd_ = open(jobFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (jobFd_ < 0) {
         fail(errno);
@@ -294,7 +297,8 @@ StagingFolder::Moves StagingFolder::commit(
     const std::function<void(const std::string& path)>& onMoved) {
     Moves result;
     if (fd_ < 0) {
-        result.failures.push_back(failure_.value_or(OutputFailure{jobFolder_, "not staged"}));
+        result.failures.push_back(
+            failure_.value_or(Failure{.path = jobFolder_, .reason = "not staged"}));
         return result;
     }
     // Other files first, then each background before the page that shows it, then the
@@ -332,7 +336,7 @@ StagingFolder::Moves StagingFolder::commit(
         struct stat existing {};
         if (fstatat(jobFd_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISDIR(existing.st_mode))
-            result.failures.push_back({jobFolder_ + name, std::strerror(EISDIR)});
+            result.failures.push_back({.path = jobFolder_ + name, .reason = std::strerror(EISDIR)});
         staged.insert(name);
     }
     if (!result.failures.empty()) return result;
@@ -349,7 +353,7 @@ StagingFolder::Moves StagingFolder::commit(
     SignalsHeld held;
     int error = 0;
     if (!operations.empty() && !WriteOperations(fd_, operations, &error)) {
-        result.failures.push_back({jobFolder_, std::strerror(error)});
+        result.failures.push_back({.path = jobFolder_, .reason = std::strerror(error)});
         return result;
     }
     Run(operations, fd_, jobFd_, jobFolder_, &result, onMoved);

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -37,7 +37,7 @@ class StagingFolder {
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
 
-    const std::optional<OutputFailure>& failure() const { return failure_; }
+    const std::optional<Failure>& failure() const { return failure_; }
     const std::string& jobFolder() const { return jobFolder_; }
     const std::string& path() const { return path_; }  // ends with '/'
     // The final place of a path in the staging folder; any other path as it is.
@@ -45,7 +45,7 @@ class StagingFolder {
 
     struct Moves {
         std::vector<std::string> moved;       // final paths, in the order they were moved
-        std::vector<OutputFailure> failures;  // nothing was moved when a check failed
+        std::vector<Failure> failures;        // nothing was moved when a check failed
     };
     // Moves every staged file into the job folder. firstPage is the range's first page,
     // which pairs each page with its background. With replaceResult, result files of title
@@ -55,9 +55,9 @@ class StagingFolder {
     // move before anything is changed. onMoved gets each file's final path once it is in
     // place. The end signals wait until the moves, the calls and the removal of the staging
     // folder are through.
-    Moves commit(const std::string& title, int firstPage, bool replaceResult,
-                 const std::vector<std::string>& removeAfter = {},
-                 const std::function<void(const std::string& path)>& onMoved = {});
+    [[nodiscard]] Moves commit(const std::string& title, int firstPage, bool replaceResult,
+                               const std::vector<std::string>& removeAfter = {},
+                               const std::function<void(const std::string& path)>& onMoved = {});
 
     // Removes the staging folder with everything in it.
     void discard();
@@ -68,7 +68,7 @@ class StagingFolder {
     std::string path_;
     int jobFd_ = -1;
     int fd_ = -1;  // the staging folder, locked
-    std::optional<OutputFailure> failure_;
+    std::optional<Failure> failure_;
 };
 
 enum class StagingRecovery {

@@ -24,7 +24,8 @@ void TellOnStandardError(const std::string& text) {
 ShellSession::ShellSession()
     : folders_(SetUpProgramFolders()),
       options_(LoadConversionOptions(folders_, &settingsProblem_)) {
-    WriteCMapConfig(folders_);
+    // A failure to write it is not reported: the maps reach the core through its data folder.
+    (void)WriteCMapConfig(folders_);
     settings_ = std::make_unique<AppSettings>(folders_);
 }
 
@@ -49,11 +50,11 @@ void ShellSession::tellSettingsProblem(QWidget* window) {
 void ShellSession::saveAtExit(const QWidget* mainWindow, bool tellInMessageBox) {
     if (saved_) return;
     saved_ = true;
-    std::string note;
-    const bool optionsSaved = SaveConversionOptions(options_, folders_, &note);
+    const Expected<void> optionsSaved = SaveConversionOptions(options_, folders_);
     if (mainWindow) SaveWindowPlacement(*settings_, *mainWindow);
     settings_->sync();
     if (optionsSaved) return;
+    const std::string note = OptionsNotSavedText(optionsSaved.failure());
     TellOnStandardError(note);
     if (tellInMessageBox) ShowMessage(nullptr, WindowText(note), MessageIcon::Warning);
 }

@@ -9,7 +9,7 @@
 
 #include "engine/HtmlDeviceSettings.h"
 #include "jobs/setup/CoreSettings.h"
-#include "platform/OutputFailure.h"
+#include "platform/Failure.h"
 
 namespace vexo {
 
@@ -29,7 +29,7 @@ struct DocumentTexts {
 
 struct ConversionResult {
     bool ready = false;
-    std::vector<OutputFailure> failures;
+    std::vector<Failure> failures;
     std::vector<int> pagesWritten;          // as reported by the device's callback
     std::vector<std::string> filesWritten;  // likewise, in the order reported
 };

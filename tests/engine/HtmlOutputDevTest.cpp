@@ -329,7 +329,7 @@ TEST_F(DeviceTest, UnwritableOutputFolder) {
         auto result = convertPdf(pdfPath, blocked, c.mode, 1, 2);
         EXPECT_EQ(result.ready, c.ready);
         std::vector<std::string> failedPaths;
-        for (const OutputFailure& failure : result.failures) {
+        for (const Failure& failure : result.failures) {
             failedPaths.push_back(failure.path);
             EXPECT_EQ(failure.reason, "Not a directory");
         }
@@ -390,7 +390,7 @@ TEST_F(DeviceTest, FailedWritesKeepTheEarlierFiles) {
             const rlimit limit{200, 200};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             auto result = convertPdf(pdf, prefix(), c.mode, 1, 2);
-            for (const OutputFailure& failure : result.failures)
+            for (const Failure& failure : result.failures)
                 if (failure.reason != "File too large") return 100;
             return static_cast<int>(result.failures.size());
         });
@@ -460,7 +460,7 @@ TEST_F(DeviceTest, FinishIsIdempotent) {
     ASSERT_TRUE(vexo::testsupport::writeFile(dir.file("out/blocker"), "x"));
     htmlDeviceSettings().outputMode = HtmlOutputMode::SingleDocument;
     HtmlOutputDev device(dir.file("out/blocker/doc"), "T", {}, {}, {}, {}, "png", 1);
-    const std::vector<OutputFailure> first = device.finish();
+    const std::vector<Failure> first = device.finish();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].path, dir.file("out/blocker/doc.html"));
     EXPECT_EQ(device.finish().size(), 1u);

@@ -17,7 +17,7 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
-PnmReadResult readBytes(const std::string& data) {
+Expected<RgbImage> readBytes(const std::string& data) {
     TempDir dir;
     writeFile(dir.file("image.pnm"), data);
     return ReadPnmFile(dir.file("image.pnm"));
@@ -51,12 +51,11 @@ TEST(PnmReader, ReadsEveryKindAsRgb) {
         {"P3", "P3\n1 1\n255\n10 20 30\n", 1, 1, bytes({10, 20, 30})},
     };
     for (const ValidCase& c : cases) {
-        PnmReadResult result = readBytes(c.data);
-        ASSERT_TRUE(result.image) << c.name << ": " << result.error;
-        EXPECT_EQ(result.image->width, c.width) << c.name;
-        EXPECT_EQ(result.image->height, c.height) << c.name;
-        EXPECT_EQ(std::string(result.image->pixels.begin(), result.image->pixels.end()), c.rgb)
-            << c.name;
+        Expected<RgbImage> result = readBytes(c.data);
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.failure().reason;
+        EXPECT_EQ(result->width, c.width) << c.name;
+        EXPECT_EQ(result->height, c.height) << c.name;
+        EXPECT_EQ(std::string(result->pixels.begin(), result->pixels.end()), c.rgb) << c.name;
     }
 }
 
@@ -83,16 +82,19 @@ TEST(PnmReader, RefusesMalformedTruncatedAndAbsurdFiles) {
         {"plain sample too large", "P2\n1 1\n255\n99999999999\n"},
     };
     for (const auto& [name, data] : cases) {
-        PnmReadResult result = readBytes(data);
-        EXPECT_FALSE(result.image) << name;
-        EXPECT_FALSE(result.error.empty()) << name;
+        Expected<RgbImage> result = readBytes(data);
+        ASSERT_FALSE(result.ok()) << name;
+        EXPECT_FALSE(result.failure().reason.empty()) << name;
     }
 }
 
 TEST(PnmReader, MissingFileAndFolderAreRefused) {
     TempDir dir;
-    EXPECT_FALSE(ReadPnmFile(dir.file("missing.ppm")).image);
-    EXPECT_FALSE(ReadPnmFile(dir.path()).image);
+    const Expected<RgbImage> missing = ReadPnmFile(dir.file("missing.ppm"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.failure().path, dir.file("missing.ppm"));
+    EXPECT_EQ(missing.failure().reason, "cannot open file");
+    EXPECT_FALSE(ReadPnmFile(dir.path()).ok());
 }
 
 }  // namespace

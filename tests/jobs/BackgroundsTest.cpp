@@ -157,7 +157,7 @@ TEST_F(BackgroundsTest, EveryFormatHoldsTheRenderedPixels) {
         EXPECT_EQ(listFolder(jobFolder), Names{c.file});
         // Lossless formats keep the pixels; every format gives the file the encoder makes
         // of the rendered bitmap (PNG's bytes depend on the compressor, its pixels not).
-        ASSERT_FALSE(EncodeImage(rendered, c.options, dir.file(c.file)));
+        ASSERT_TRUE(EncodeImage(rendered, c.options, dir.file(c.file)));
         if (c.options.imageFormat == 2) {
             EXPECT_EQ(jobstest::DecodePng(jobFolder + c.file).pixels, rendered.pixels);
         } else {

@@ -51,7 +51,7 @@ TEST(ImageEncoding, ExtensionsByFormat) {
 TEST(ImageEncoding, BmpIs24BitBottomUpWithPaddedRows) {
     TempDir dir;
     RgbImage image = gradient(5, 3);  // 15 bytes a row, padded to 16
-    ASSERT_FALSE(EncodeImage(image, {0, 70, 0}, dir.file("a.bmp")));
+    ASSERT_TRUE(EncodeImage(image, {0, 70, 0}, dir.file("a.bmp")));
     std::string bmp = readFile(dir.file("a.bmp"));
     ASSERT_EQ(bmp.size(), 54u + 16 * 3);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
@@ -71,7 +71,7 @@ TEST(ImageEncoding, BmpIs24BitBottomUpWithPaddedRows) {
 TEST(ImageEncoding, PngKeepsEveryPixel) {
     TempDir dir;
     RgbImage image = gradient(40, 30);
-    ASSERT_FALSE(EncodeImage(image, {2, 70, 0}, dir.file("a.png")));
+    ASSERT_TRUE(EncodeImage(image, {2, 70, 0}, dir.file("a.png")));
     jobstest::DecodedImage png = jobstest::DecodePng(dir.file("a.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, 40);
@@ -91,27 +91,27 @@ TEST(ImageEncoding, PngWithoutColourMayBeGrey) {
     for (bool coloured : {false, true}) {
         SCOPED_TRACE(coloured);
         if (coloured) image.row(29)[3 * 39 + 2] ^= 1;
-        ASSERT_FALSE(EncodeImage(image, {2, 70, 0}, dir.file("a.png"), grey));
+        ASSERT_TRUE(EncodeImage(image, {2, 70, 0}, dir.file("a.png"), grey));
         jobstest::DecodedImage png = jobstest::DecodePng(dir.file("a.png"));
         ASSERT_TRUE(png.ok);
         EXPECT_EQ(png.components, coloured ? 3 : 1);
         EXPECT_EQ(png.pixels, image.pixels);
     }
-    ASSERT_FALSE(EncodeImage(gradient(4, 4), {2, 70, 0}, dir.file("b.png")));
+    ASSERT_TRUE(EncodeImage(gradient(4, 4), {2, 70, 0}, dir.file("b.png")));
     EXPECT_EQ(jobstest::DecodePng(dir.file("b.png")).components, 3);  // not asked: RGB
 }
 
 TEST(ImageEncoding, JpegInColourAndGray) {
     TempDir dir;
     RgbImage image = gradient(40, 30);
-    ASSERT_FALSE(EncodeImage(image, {1, 95, 0}, dir.file("colour.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 95, 0}, dir.file("colour.jpg")));
     jobstest::DecodedImage colour = jobstest::DecodeJpeg(dir.file("colour.jpg"));
     ASSERT_TRUE(colour.ok);
     EXPECT_EQ(colour.width, 40);
     EXPECT_EQ(colour.height, 30);
     EXPECT_EQ(colour.components, 3);
 
-    ASSERT_FALSE(EncodeImage(image, {1, 95, 1}, dir.file("gray.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 95, 1}, dir.file("gray.jpg")));
     jobstest::DecodedImage gray = jobstest::DecodeJpeg(dir.file("gray.jpg"));
     ASSERT_TRUE(gray.ok);
     EXPECT_EQ(gray.components, 1);
@@ -120,16 +120,16 @@ TEST(ImageEncoding, JpegInColourAndGray) {
     EXPECT_NEAR(gray.pixels[15 * 40 + 20], GrayOf(p), 6);
 
     // jpgGray other than 1 is colour.
-    ASSERT_FALSE(EncodeImage(image, {1, 95, 2}, dir.file("two.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 95, 2}, dir.file("two.jpg")));
     EXPECT_EQ(jobstest::DecodeJpeg(dir.file("two.jpg")).components, 3);
 }
 
 TEST(ImageEncoding, JpegQualityIsTheLowEightBits) {
     TempDir dir;
     RgbImage image = gradient(64, 64);
-    ASSERT_FALSE(EncodeImage(image, {1, 300, 0}, dir.file("q300.jpg")));
-    ASSERT_FALSE(EncodeImage(image, {1, 44, 0}, dir.file("q44.jpg")));
-    ASSERT_FALSE(EncodeImage(image, {1, 90, 0}, dir.file("q90.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 300, 0}, dir.file("q300.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 44, 0}, dir.file("q44.jpg")));
+    ASSERT_TRUE(EncodeImage(image, {1, 90, 0}, dir.file("q90.jpg")));
     EXPECT_EQ(readFile(dir.file("q300.jpg")), readFile(dir.file("q44.jpg")));
     EXPECT_NE(readFile(dir.file("q300.jpg")), readFile(dir.file("q90.jpg")));
 }
@@ -137,7 +137,7 @@ TEST(ImageEncoding, JpegQualityIsTheLowEightBits) {
 TEST(ImageEncoding, GifUsesTheFixedPaletteWithNearestColours) {
     TempDir dir;
     RgbImage image = gradient(40, 30);
-    ASSERT_FALSE(EncodeImage(image, {3, 70, 0}, dir.file("a.gif")));
+    ASSERT_TRUE(EncodeImage(image, {3, 70, 0}, dir.file("a.gif")));
     jobstest::DecodedImage gif = jobstest::DecodeGif(dir.file("a.gif"));
     ASSERT_TRUE(gif.ok);
     EXPECT_EQ(gif.width, 40);
@@ -188,17 +188,16 @@ TEST(GeneralPalette, DistinctColoursAndTrulyNearest) {
 TEST(ImageEncoding, FailedWriteLeavesNoFile) {
     TempDir dir;
     writeFile(dir.file("plain"), "x");
-    std::optional<OutputFailure> failure =
-        EncodeImage(gradient(4, 4), {2, 70, 0}, dir.file("plain/a.png"));
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->path, dir.file("plain/a.png"));
-    EXPECT_FALSE(failure->reason.empty());
+    const Expected<void> written = EncodeImage(gradient(4, 4), {2, 70, 0}, dir.file("plain/a.png"));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.failure().path, dir.file("plain/a.png"));
+    EXPECT_FALSE(written.failure().reason.empty());
     // A format that cannot hold the image: nothing is left behind either.
     RgbImage wide;
     wide.width = 70000;
     wide.height = 1;
     wide.pixels.resize(70000 * 3);
-    EXPECT_TRUE(EncodeImage(wide, {3, 70, 0}, dir.file("wide.gif")));
+    EXPECT_FALSE(EncodeImage(wide, {3, 70, 0}, dir.file("wide.gif")));
     EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{"plain"});
 }
 

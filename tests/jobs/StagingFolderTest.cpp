@@ -98,7 +98,7 @@ TEST(StagingFolder, WhatAKilledWriterLeftIsPutInOrder) {
                 writeFile(staging.path() + name, "new");
             if (!duringMoves) raise(SIGKILL);
             int moved = 0;
-            staging.commit("doc", 1, true, {}, [&](const std::string&) {
+            (void)staging.commit("doc", 1, true, {}, [&](const std::string&) {
                 if (++moved == 2) raise(SIGKILL);
             });
             return 0;

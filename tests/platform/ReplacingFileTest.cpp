@@ -78,11 +78,11 @@ TEST(ReplacingFile, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
 
     // A folder in the way: the rename fails, the failure names the file, nothing is left.
     std::filesystem::create_directory(dir.file("folder.html"));
-    OutputFailure failure;
-    EXPECT_FALSE(ReplaceFileContents(dir.file("folder.html"), "x",
-                                     ReplacingFile::Durability::Cached, &failure));
-    EXPECT_EQ(failure.path, dir.file("folder.html"));
-    EXPECT_EQ(failure.reason, "Is a directory");
+    const Expected<void> replaced =
+        ReplaceFileContents(dir.file("folder.html"), "x", ReplacingFile::Durability::Cached);
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.failure().path, dir.file("folder.html"));
+    EXPECT_EQ(replaced.failure().reason, "Is a directory");
     EXPECT_EQ(listFolder(dir.path()), (std::vector<std::string>{"folder.html", "page.html"}));
 }
 
@@ -140,7 +140,8 @@ TEST(UnfinishedFiles, ASignalHandlerRemovesThem) {
         };
         ::sigaction(SIGTERM, &action, nullptr);
         ReplacingFile page(dir.file("page.html"));
-        ReplaceFileContents(dir.file("finished.html"), "x", ReplacingFile::Durability::Cached);
+        if (!ReplaceFileContents(dir.file("finished.html"), "x", ReplacingFile::Durability::Cached))
+            ::_exit(1);
         ReplacingFile image(dir.file("image.png"));
         const char byte = 1;
         if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
