@@ -45,16 +45,24 @@ TEST_F(ShellTest, AltThenHomeThenRemoveRunsRemove) {
 // the tip instead.
 TEST_F(ShellTest, AFoldedPanelShowsTheTipOfItsButtonNotOfItsControls) {
     startWindow();
+    // Every panel shows whole at the least width in the usual fonts: a font twice the size
+    // makes "Options" fold there, as a large system font does.
+    QFont large = window->font();
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 2);
+    else
+        large.setPixelSize(large.pixelSize() * 2);
+    window->setFont(large);
     window->resize(800, 600);
     QCoreApplication::processEvents();
     RibbonCategoryPage* home = ribbon().categoryPage(0);
-    if (!home->isFolded(1)) GTEST_SKIP() << "the font is narrow enough for every panel";
+    ASSERT_TRUE(home->isFolded(1));
     RibbonKeyTips& tips = ribbon().keyTips();
     QTest::keyClick(window.get(), Qt::Key_Alt);
     QTest::keyClick(window.get(), Qt::Key_H);
     const QStringList shown = tips.shownTips();
     EXPECT_TRUE(shown.contains("YO")) << shown.join(' ').toStdString();
-    for (const char* hidden : {"E", "P", "M", "T", "Z", "F", "Q", "G"})
+    for (const char* hidden : {"E", "P", "M", "T", "Z", "F", "Q", "G", "L"})
         EXPECT_FALSE(shown.contains(hidden)) << hidden;
 
     // Open Result's letter does not reach the hidden check box.
