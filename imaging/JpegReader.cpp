@@ -1,29 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/JpegReader.h"
 
-// clang-format off
-#include <cstdio>  // jpeglib.h uses FILE without declaring it
-#include <jpeglib.h>
-// clang-format on
-
-#include <csetjmp>
+#include "imaging/JpegErrorJump.h"
 
 namespace vexo {
 
 namespace {
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void onError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
 // A warning means damaged data: the caller decodes it its own way instead.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0) onError(info);
+    if (level < 0) JumpOnJpegError(info);
 }
 
 // libjpeg's errors jump back into decode(): it keeps nothing with a destructor in its frame
@@ -32,7 +18,7 @@ class ScaledDecoder {
   public:
     ScaledDecoder() {
         info_.err = jpeg_std_error(&errors_.base);
-        errors_.base.error_exit = onError;
+        errors_.base.error_exit = JumpOnJpegError;
         errors_.base.emit_message = onMessage;
         jpeg_create_decompress(&info_);
     }
@@ -79,7 +65,7 @@ class ScaledDecoder {
 
   private:
     jpeg_decompress_struct info_{};
-    ErrorManager errors_{};
+    JpegErrorJump errors_{};
 };
 
 }  // namespace

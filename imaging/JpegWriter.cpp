@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/JpegWriter.h"
 
-#include <jpeglib.h>
-
-#include <csetjmp>
 #include <vector>
+
+#include "imaging/JpegErrorJump.h"
 
 namespace vexo {
 
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void onError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
 
 void silently(j_common_ptr) {}
 
@@ -27,7 +17,7 @@ class JpegRowWriter : public ImageRowWriter {
   public:
     explicit JpegRowWriter(const JpegSettings& settings) : settings_(settings) {
         info_.err = jpeg_std_error(&errors_.base);
-        errors_.base.error_exit = onError;
+        errors_.base.error_exit = JumpOnJpegError;
         errors_.base.output_message = silently;
         jpeg_create_compress(&info_);
     }
@@ -82,7 +72,7 @@ class JpegRowWriter : public ImageRowWriter {
   private:
     JpegSettings settings_;
     jpeg_compress_struct info_;
-    ErrorManager errors_;
+    JpegErrorJump errors_;
     bool started_ = false;
     std::vector<unsigned char> grayRow_;
 };

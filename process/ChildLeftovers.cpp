@@ -23,6 +23,22 @@ struct DirectoryEntry {
     char name[1];
 };
 
+// Calls each(entry) for every entry of an open directory, read with getdents64 into a buffer
+// on the stack: no allocation, so safe in a signal handler.
+template <class Each>
+void ForEachEntry(int directory, Each each) {
+    alignas(DirectoryEntry) char buffer[4096];
+    while (true) {
+        const long size = syscall(SYS_getdents64, directory, buffer, sizeof buffer);
+        if (size <= 0) return;
+        for (long at = 0; at < size;) {
+            const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
+            each(*entry);
+            at += entry->length;
+        }
+    }
+}
+
 // Steps back over the decimal digits that end at `end`; null when there are none.
 const char* DigitsBefore(const char* begin, const char* end, unsigned long* value) {
     const char* p = end;
@@ -54,18 +70,11 @@ int RemoveTemporariesOf(const char* folder, pid_t pid) {
     const int directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory < 0) return 0;
     int removed = 0;
-    alignas(DirectoryEntry) char buffer[4096];
-    while (true) {
-        const long size = syscall(SYS_getdents64, directory, buffer, sizeof buffer);
-        if (size <= 0) break;
-        for (long at = 0; at < size;) {
-            const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
-            if (entry->type != DT_DIR && IsTemporaryOf(entry->name, pid) &&
-                unlinkat(directory, entry->name, 0) == 0)
-                ++removed;
-            at += entry->length;
-        }
-    }
+    ForEachEntry(directory, [&](const DirectoryEntry& entry) {
+        if (entry.type != DT_DIR && IsTemporaryOf(entry.name, pid) &&
+            unlinkat(directory, entry.name, 0) == 0)
+            ++removed;
+    });
     close(directory);
     return removed;
 }
@@ -75,16 +84,9 @@ bool RemoveFolderIfEmpty(const char* folder) { return rmdir(folder) == 0; }
 bool RemoveFolderWithFiles(const char* folder) {
     const int directory = open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (directory < 0) return false;
-    alignas(DirectoryEntry) char buffer[4096];
-    while (true) {
-        const long size = syscall(SYS_getdents64, directory, buffer, sizeof buffer);
-        if (size <= 0) break;
-        for (long at = 0; at < size;) {
-            const auto* entry = reinterpret_cast<const DirectoryEntry*>(buffer + at);
-            if (entry->type != DT_DIR) unlinkat(directory, entry->name, 0);
-            at += entry->length;
-        }
-    }
+    ForEachEntry(directory, [&](const DirectoryEntry& entry) {
+        if (entry.type != DT_DIR) unlinkat(directory, entry.name, 0);
+    });
     close(directory);
     return rmdir(folder) == 0;
 }

@@ -4,11 +4,11 @@
 // links and every page's background image must resolve.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "HeadlessBrowser.h"
 #include "TempDir.h"
 #include "WorkerFixtures.h"
 
@@ -17,22 +17,6 @@ namespace vexo {
 namespace {
 
 using namespace vexo::testsupport;
-
-// A file:// URL for an absolute path: each byte outside the unreserved ones and "/" as %XX.
-std::string FileUrl(const std::string& path) {
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHexDigits[c >> 4];
-            url += kHexDigits[c & 0xF];
-        }
-    }
-    return url;
-}
 
 // A page above the job folders that loads each frameset (its URL made by the browser's
 // own encoder), then every page its index links to, and reports each page's title and
