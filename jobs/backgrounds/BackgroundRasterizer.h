@@ -49,7 +49,6 @@ class BackgroundRasterizer {
     // The size of a page's background at a resolution (its crop box, turned by its
     // rotation); empty for a page the document cannot give.
     std::optional<PagePixels> pageSize(int page, Resolution resolution);
-    std::optional<PagePixels> pageSize(int page, double dpi) { return pageSize(page, {dpi, dpi}); }
 
     // The resolution that renders a page at exactly `density` times the whole pixels the
     // HTML page gives it at dpi (the page's size at dpi, cut to whole pixels), so the image
