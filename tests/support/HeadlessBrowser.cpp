@@ -86,12 +86,18 @@ std::optional<std::string> HeadlessBrowser::pageResult(const std::string& pagePa
 
 bool HeadlessBrowser::screenshot(const std::string& pagePath, int width, int height,
                                  const std::string& pngPath) {
-    ::remove(pngPath.c_str());
-    const std::string run =
-        command("--run-all-compositor-stages-before-draw --window-size=" + std::to_string(width) +
-                "," + std::to_string(height) + " --screenshot='" + pngPath + "' '" +
-                FileUrl(pagePath) + "' >/dev/null 2>&1");
-    return std::system(run.c_str()) == 0 && fileExists(pngPath);
+    // Headless Chromium now and then ends without writing its screenshot, more often on a
+    // loaded machine: a run that left none is tried again, each with a fresh profile.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        ::remove(pngPath.c_str());
+        const std::string run = command(
+            "--run-all-compositor-stages-before-draw --window-size=" + std::to_string(width) +
+            "," + std::to_string(height) + " --screenshot='" + pngPath + "' '" +
+            FileUrl(pagePath) + "' >/dev/null 2>&1");
+        if (std::system(run.c_str()) == 0 && fileExists(pngPath)) return true;
+    }
+    return false;
 }
 
 }  // namespace vexo::testsupport

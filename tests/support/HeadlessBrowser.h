@@ -32,7 +32,7 @@ class HeadlessBrowser {
     std::optional<std::string> pageResult(const std::string& pagePath, std::string& problem);
 
     // A PNG of the page's first width x height CSS pixels (times the scale), once it and
-    // everything in it has loaded. False when the browser wrote none.
+    // everything in it has loaded. False when the browser wrote none in three tries.
     bool screenshot(const std::string& pagePath, int width, int height,
                     const std::string& pngPath);
 
