@@ -306,7 +306,6 @@ int main(int argc, char** argv) {
         return reduction(args[1], std::atof(args[2].c_str()));
     std::fprintf(stderr,
                  "usage: jobs_bench make <folder> <pages> | stages <pdf> <dpi> [exact] |"
-                 " pipeline <pdf> <dpi> <format> <threads> | reduction <pdf> <dpi>
-");
+                 " pipeline <pdf> <dpi> <format> <threads> | reduction <pdf> <dpi>\n");
     return 2;
 }
