@@ -2,6 +2,7 @@
 #include "process/ChildMemoryLimit.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -154,8 +155,11 @@ bool LimitChildMemory(int limitMb) {
     // never used (the C library's per-thread heaps reserve 64 MB each, a sanitizer's shadow
     // terabytes), so a limit on it would end children that use little. Counted from what
     // the child holds now, so a sanitizer build's own mappings are not part of the file's
-    // share, nor is what the child keeps from the files it converted before.
-    const long long now = std::max(0LL, DataBytesNow());
+    // share, nor is what the child keeps from the files it converted before. The free space
+    // at the top of the heap (the reserve the child grew it by) is address space, not
+    // memory it holds: the file's share comes out of it.
+    const long long freeAtTop = static_cast<long long>(mallinfo2().keepcost);
+    const long long now = std::max(0LL, DataBytesNow() - freeAtTop);
     const long long allowance = static_cast<long long>(limitMb) * kMegabyte;
     rlimit limit{};
     if (getrlimit(RLIMIT_DATA, &limit) != 0) return false;

@@ -19,6 +19,7 @@
 #include "platform/ConversionHost.h"
 #include "platform/InMemoryJobList.h"
 #include "platform/StopEvent.h"
+#include "process/ChildHeap.h"
 #include "process/ChildMemoryLimit.h"
 #include "process/ChildSignals.h"
 
@@ -206,6 +207,7 @@ std::optional<int> ConvertJob(ParentLink& parent, const ChildJob& job,
 
 int ServeParent(int socket, const BeforeConversionHook& hook) {
     InstallChildSignalHandlers();
+    PrepareChildHeap();
     ParentLink parent(socket);
     // Set up once for every file this child converts.
     const ProgramFolders folders = SetUpProgramFolders();
