@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -92,12 +94,15 @@ class PageBoard {
 
 namespace {
 
+// Renders pages until none is left; afterPage, when given, runs after each.
 void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages,
-                 PageBoard& board) {
+                 PageBoard& board, const std::function<void()>& afterPage = {}) {
     PageBackgroundWriter writer(doc, run.image, flatPages, run.bandBytes, run.drawing);
-    for (int page = board.takePage(); page != 0; page = board.takePage())
+    for (int page = board.takePage(); page != 0; page = board.takePage()) {
         board.pageDone(page, writer.write(page, run.dpi, BackgroundImagePath(run, page),
                                           [&board] { board.bandDone(); }));
+        if (afterPage) afterPage();
+    }
 }
 
 }  // namespace
@@ -124,12 +129,17 @@ void BackgroundPipeline::startThreads(int count) {
     if (!active_) return;
     // One page is left for the thread finish() adds.
     const int pages = run_.last - run_.first + 1;
-    for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i)
-        threads_.emplace_back([this] {
-            // A document of the thread's own: the core's document objects are not shared.
-            const auto own = OpenSourceDocument(run_.sourcePath, run_.sourceBytes);
-            if (own->isOk()) renderPages(*own, run_, flatPages_, *board_);
-        });
+    for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i) {
+        try {
+            threads_.emplace_back([this] {
+                // A document of the thread's own: the core's document objects are not shared.
+                const auto own = OpenSourceDocument(run_.sourcePath, run_.sourceBytes);
+                if (own->isOk()) renderPages(*own, run_, flatPages_, *board_);
+            });
+        } catch (const std::system_error&) {
+            return;  // no more threads to be had (a memory limit): the others do the pages
+        }
+    }
 }
 
 void BackgroundPipeline::reportReady() {
@@ -138,7 +148,13 @@ void BackgroundPipeline::reportReady() {
 
 std::vector<BackgroundFailure> BackgroundPipeline::finish(PDFDoc& doc) {
     if (!active_) return {};
-    threads_.emplace_back([this, &doc] { renderPages(doc, run_, flatPages_, *board_); });
+    try {
+        threads_.emplace_back([this, &doc] { renderPages(doc, run_, flatPages_, *board_); });
+    } catch (const std::system_error&) {
+        // No thread to be had: this thread renders what is left, telling each page as it goes.
+        renderPages(doc, run_, flatPages_, *board_,
+                    [this] { board_->report(false, run_, events_, failures_); });
+    }
     while (!board_->allReported()) board_->report(true, run_, events_, failures_);
     join();
     return std::move(failures_);

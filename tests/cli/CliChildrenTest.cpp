@@ -83,6 +83,22 @@ TEST(CliChildren, AChildOverItsMemoryLimitIsSkipped) {
     EXPECT_EQ(first["outcome"], "failed");
 }
 
+// A memory limit can refuse a thread its stack; the file is then converted on the thread
+// there is, to the same bytes.
+TEST(CliChildren, AFileConvertsWhenNoThreadCanBeStarted) {
+    TempDir dir;
+    ASSERT_TRUE(WritePdf(dir.file("doc.pdf"), 4));
+    const CliResult usual = RunCli(dir, {.args = {"--threads", "4", "-o", dir.file("usual"),
+                                                  dir.file("doc.pdf")}});
+    ASSERT_EQ(usual.status, 0) << usual.err;
+    const CliResult r = RunCli(dir, {.args = {"--threads", "4", "-o", dir.file("threadless"),
+                                              dir.file("doc.pdf")},
+                                     .stackLimit = 1LL << 42});  // 4 TB a thread
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(Contains(r.err, "terminate")) << r.err;
+    EXPECT_EQ(FolderBytes(dir.file("threadless")), FolderBytes(dir.file("usual")));
+}
+
 TEST(CliChildren, ProgressKeepsASlowFileAlive) {
     TempDir dir;
     ASSERT_TRUE(WritePdf(dir.file("slow.pdf"), 1));

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -56,6 +57,12 @@ CliResult RunCli(const TempDir& dir, const CliRun& run) {
             const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                                static_cast<rlim_t>(run.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (run.stackLimit > 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_STACK, &limit);
+            limit.rlim_cur = std::min(static_cast<rlim_t>(run.stackLimit), limit.rlim_max);
+            setrlimit(RLIMIT_STACK, &limit);
         }
         execv(exe.c_str(), argv.data());
         _exit(127);

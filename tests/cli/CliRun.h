@@ -24,6 +24,9 @@ struct CliRun {
     std::function<void(pid_t)> during{};     // runs while the program runs
     // Above 0: every file it writes is capped at that many bytes, as a full disk would.
     long fileSizeLimit = 0;
+    // Above 0: the stack limit the program starts with. Each new thread asks for that much,
+    // so one far larger than the machine's memory leaves no thread to be had.
+    long long stackLimit = 0;
     std::string workingFolder{};  // empty: the test's own
     // Standard output goes there instead of into the result ("/dev/full"); or, with
     // closedStdout, into a pipe whose reader has already gone.
