@@ -14,10 +14,8 @@ cd "$(dirname "$0")/../.."
 
 runs=${1:-3}
 source bench/common/converter-bench.sh
+source bench/peer/documents.sh
 
-docs=/usr/share/doc/texlive-doc/latex
-manuals=("$docs/base/usrguide.pdf" "$docs/base/clsguide.pdf" "$docs/base/fntguide.pdf"
-  "$docs/base/encguide.pdf" "$docs/amsmath/amsldoc.pdf")
 for kind in mixed graphics; do "$make" "$kind" 100 "$work/$kind-100.pdf"; done
 
 # seconds OUT COMMAND...: the command's wall-clock seconds, run with an empty folder OUT.
@@ -42,7 +40,6 @@ peer() {
 export -f peer
 export work
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 variants=("layout 1" "exact 1" "layout 2" "exact 2" "peer")
 

@@ -27,13 +27,10 @@ runs=${1:-3}
 long_runs=${2:-$runs}
 sections=${3:-documents,slow,small,one-page,memory}
 source bench/common/converter-bench.sh
+source bench/peer/documents.sh
 
 wanted() { [[ ",$sections," == *",$1,"* ]]; }
 
-docs=/usr/share/doc/texlive-doc/latex
-manuals=("$docs/base/usrguide.pdf" "$docs/base/clsguide.pdf" "$docs/base/fntguide.pdf"
-  "$docs/base/encguide.pdf" "$docs/amsmath/amsldoc.pdf")
-source2e="$docs/base/source2e.pdf"
 one_core=(taskset -c 0)
 
 # run OUT COMMAND...: runs the command with the output folder OUT, sampling the folder's
@@ -77,8 +74,6 @@ ours() {
 export -f peer ours
 export work cli
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 # compare RUNS LABEL PAGES LAST HOW FILE...: alternating runs, then one line of figures. HOW
 # is "together" (one run of ours for all files), "each" (one per file), or either with
 # "-one-core" (both sides on one core).
@@ -109,12 +104,6 @@ compare() {
              l, p, p / o, p / q, q / o, om / 1024, qm / 1024, od / 1024, of / 1024 }'
 }
 
-pages_of() {
-  local total=0 f
-  for f in "$@"; do total=$((total + $(qpdf --show-npages "$f"))); done
-  echo "$total"
-}
-
 echo "$(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo "median of $runs alternating runs ($long_runs at 1000 pages); pages/s; ratio = peer time /"
 echo "our time (above 1: we are faster); peak memory and peak disk use in the output folder"
@@ -143,25 +132,6 @@ if wanted slow; then
   compare "$runs" "large pictures (1 core)" 2 0 together-one-core "$work/large-image.pdf"
   compare "$runs" "long content (1 core)" 1 0 together-one-core "$work/long-content.pdf"
 fi
-
-# The set of small files, made once for the sections that use it.
-small_set() {
-  [[ -d $work/small ]] && return
-  mkdir -p "$work/small"
-  "$make" small-set 250 "$work/small"
-  local i=0 f n first last
-  for f in "$docs"/base/*.pdf; do
-    n=$(qpdf --show-npages "$f" 2> /dev/null) || continue
-    for _ in 1 2 3; do
-      ((i >= 250)) && return
-      i=$((i + 1))
-      first=$(((i * 7) % n + 1))
-      last=$((first + i % 3 > n ? n : first + i % 3))
-      qpdf --empty --pages "$f" "$first-$last" -- "$(printf '%s/cut-%04d.pdf' "$work/small" "$i")" \
-        2> /dev/null || true
-    done
-  done
-}
 
 if wanted small; then
   small_set
