@@ -23,8 +23,8 @@ pdfs=("${pdfs[@]/#$PWD\/\//\/}")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Each row: one set of options, covering every layout, image format and a few encodings
-# and zooms.
+# Each row: one set of options, covering every layout, image format, both looks and a few
+# encodings, zooms and densities.
 matrix=(
   "--mode frame --format png --zoom 100"
   "--mode page --format jpg --zoom 150 --jpg-quality 80"
@@ -32,6 +32,8 @@ matrix=(
   "--mode frame --format bmp --zoom 60 --encoding Latin2"
   "--mode single --format jpg --gray --zoom 200 --encoding ASCII"
   "--mode page --format png --zoom 90 --encoding Shift-JIS"
+  "--mode page --format png --zoom 100 --look exact"
+  "--mode single --format jpg --zoom 80 --look exact --density 2 --encoding UTF-8"
 )
 status=0
 for i in "${!matrix[@]}"; do

@@ -149,7 +149,7 @@ class UndrawnFonts {
 };
 
 BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, RasterizerChoices choices)
-    : doc_(doc), withText_(choices.withText) {
+    : doc_(doc), withText_(choices.withText), fontPrograms_(doc.getXRef()) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
     if (choices.withText) device_->keepText();
@@ -197,10 +197,12 @@ void BackgroundRasterizer::display(int page, const std::function<void()>& draw) 
     Page* const thePage = doc_.getPage(page);
     const bool withoutFonts = !withText_ && CoreSettings::skipTextDrawing() &&
                               undrawnFonts_->takeOut(*thePage, doc_.getXRef());
+    if (!withoutFonts) fontPrograms_.holdForPage(*thePage);
     device_->textClipped = false;
     draw();
     if (withoutFonts && device_->textClipped) {
         undrawnFonts_->putBack(*thePage);
+        fontPrograms_.holdForPage(*thePage);
         draw();
     }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/HeldFontPrograms.h"
 #include "imaging/RgbImage.h"
 
 class PDFDoc;
@@ -80,6 +81,7 @@ class BackgroundRasterizer {
     bool withText_ = false;
     std::unique_ptr<TextlessSplashOutputDev> device_;
     std::unique_ptr<UndrawnFonts> undrawnFonts_;
+    HeldFontPrograms fontPrograms_;  // for the fonts it draws with
 };
 
 }  // namespace vexo
