@@ -21,17 +21,15 @@ constexpr std::size_t kDefaultTopPad = 128 * 1024;
 // The C library's most for blocks carved from the heap; larger ones are mapped.
 constexpr std::size_t kLargestFromHeap = 32 * kMb;
 
-std::uintptr_t RoundUp(std::uintptr_t value, std::size_t to) {
-    return (value + to - 1) / to * to;
-}
+std::uintptr_t RoundUp(std::uintptr_t value, std::size_t to) { return (value + to - 1) / to * to; }
 
 }  // namespace
 
 void PrepareChildHeap() {
-    // One arena: the threads' pages come from the reserve too. Large blocks are carved from
-    // the heap instead of mapped one by one, and freeing them keeps the memory for the next
-    // page instead of handing it back.
-    mallopt(M_ARENA_MAX, 1);
+    // Large blocks are carved from the heap instead of mapped one by one, and freeing them
+    // keeps the memory for the next page instead of handing it back. The threads keep their
+    // arenas of their own: sharing the main one, they spent much of their time waiting for
+    // its lock.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestFromHeap));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserve));
     mallopt(M_TOP_PAD, static_cast<int>(kReserve));

@@ -6,9 +6,10 @@
 
 namespace vexo {
 
-// Grows the heap once by a reserve that every thread allocates from, large blocks included,
-// and asks the kernel to back it with huge pages where it offers them. Only address space
-// is reserved: memory is taken as it is touched. Call once, before the first file.
+// Grows the main heap once by a reserve that the child's main thread allocates from, large
+// blocks included (it renders a file's last pages, and a one-page file's only page), and
+// asks the kernel to back it with huge pages where it offers them. Only address space is
+// reserved: memory is taken as it is touched. Call once, before the first file.
 void PrepareChildHeap();
 
 }  // namespace vexo

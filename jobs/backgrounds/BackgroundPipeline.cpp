@@ -94,14 +94,17 @@ class PageBoard {
 
 namespace {
 
-// Renders pages until none is left; afterPage, when given, runs after each.
-void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages,
-                 PageBoard& board, const std::function<void()>& afterPage = {}) {
+// Renders pages until none is left; report, when given, runs after each band and each page,
+// so the calling thread tells what is through while it renders too.
+void renderPages(PDFDoc& doc, const BackgroundRun& run, FlatPageCache& flatPages, PageBoard& board,
+                 const std::function<void()>& report = {}) {
     PageBackgroundWriter writer(doc, run.image, flatPages, run.bandBytes, run.drawing);
     for (int page = board.takePage(); page != 0; page = board.takePage()) {
-        board.pageDone(page, writer.write(page, run.dpi, BackgroundImagePath(run, page),
-                                          [&board] { board.bandDone(); }));
-        if (afterPage) afterPage();
+        board.pageDone(page, writer.write(page, run.dpi, BackgroundImagePath(run, page), [&] {
+            board.bandDone();
+            if (report) report();
+        }));
+        if (report) report();
     }
 }
 
@@ -127,7 +130,7 @@ void BackgroundPipeline::join() {
 
 void BackgroundPipeline::startThreads(int count) {
     if (!active_) return;
-    // One page is left for the thread finish() adds.
+    // One page is left for the calling thread, which renders in finish().
     const int pages = run_.last - run_.first + 1;
     for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i) {
         try {
@@ -148,13 +151,10 @@ void BackgroundPipeline::reportReady() {
 
 std::vector<BackgroundFailure> BackgroundPipeline::finish(PDFDoc& doc) {
     if (!active_) return {};
-    try {
-        threads_.emplace_back([this, &doc] { renderPages(doc, run_, flatPages_, *board_); });
-    } catch (const std::system_error&) {
-        // No thread to be had: this thread renders what is left, telling each page as it goes.
-        renderPages(doc, run_, flatPages_, *board_,
-                    [this] { board_->report(false, run_, events_, failures_); });
-    }
+    // This thread renders what is left with its own document (and its own heap), then waits
+    // for the other threads' pages.
+    renderPages(doc, run_, flatPages_, *board_,
+                [this] { board_->report(false, run_, events_, failures_); });
     while (!board_->allReported()) board_->report(true, run_, events_, failures_);
     join();
     return std::move(failures_);

@@ -2,8 +2,8 @@
 // Writes the backgrounds of one file's page range on several threads. Each rendering thread
 // has its own document object and rasteriser and encodes each page it renders straight into
 // its final file, so at most one page (or one band of a very large page) per thread is in
-// memory and nothing goes to disk in an intermediate format. The calling thread only
-// reports, in page order, and may meanwhile use its own document for the HTML pass.
+// memory and nothing goes to disk in an intermediate format. The calling thread reports, in
+// page order, while it uses its own document for the HTML pass and then renders with it.
 //
 // What the PDF core shares between document objects is safe here: its global settings
 // (GlobalParams, which locks its own caches) are set up before the threads start and stay
@@ -65,8 +65,9 @@ class BackgroundPipeline {
     void startThreads(int count);
     // Reports the pages that are through, without waiting.
     void reportReady();
-    // Renders on doc too (the caller no longer uses it), waits for every page, reporting as
-    // they are through. Returns the pages that got no background, in page order.
+    // Renders on doc on the calling thread too (the caller no longer uses it), waits for every
+    // page, reporting as they are through. Returns the pages that got no background, in page
+    // order.
     [[nodiscard]] std::vector<BackgroundFailure> finish(PDFDoc& doc);
 
   private:
