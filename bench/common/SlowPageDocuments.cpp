@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PdfWriter.h"
 #include "imaging/JpegWriter.h"
 
 namespace vexo {
@@ -32,21 +33,7 @@ class RawPdf {
     static std::string ref(int number) { return std::to_string(number) + " 0 R"; }
 
     bool writeTo(const std::string& path) const {
-        std::string out = "%PDF-1.7\n";
-        std::vector<std::size_t> offsets;
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            offsets.push_back(out.size());
-            out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
-        }
-        const std::size_t xref = out.size();
-        out += "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
-        for (std::size_t offset : offsets) {
-            char line[32];
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            out += line;
-        }
-        out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) +
-               " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        const std::string out = testsupport::pdfFromObjects(objects_, 0, "1.7");
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file) return false;
         const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();

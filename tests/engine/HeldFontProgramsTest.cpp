@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "PdfWriter.h"
 #include "engine/HeldFontPrograms.h"
 #include "jobs/setup/SourceDocument.h"
 
@@ -66,22 +67,7 @@ std::string fixturePdf() {
         stream("/Length1 1 /Length2 2 /Length3 0", kHuge),
         "<< /Type /FontDescriptor /FontName /Huge /Flags 32 /FontFile 16 0 R >>",
     };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return testsupport::pdfFromObjects(objects);
 }
 
 class HeldFontProgramsTest : public ::testing::Test {

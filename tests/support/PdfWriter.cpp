@@ -144,7 +144,12 @@ std::string PdfWriter::bytes() const {
         infoObject = static_cast<int>(objects.size());
     }
 
-    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    return pdfFromObjects(objects, infoObject);
+}
+
+std::string pdfFromObjects(const std::vector<std::string>& objects, int infoObject,
+                           const std::string& version) {
+    std::string out = "%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     offsets.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {

@@ -68,6 +68,11 @@ class PdfWriter {
     std::map<std::string, std::string> info_;
 };
 
+// A PDF file of the given objects, numbered from 1 in their order, with object 1 as its
+// catalog and infoObject (when not 0) as its information dictionary.
+std::string pdfFromObjects(const std::vector<std::string>& objects, int infoObject = 0,
+                           const std::string& version = "1.4");
+
 // A PDF literal string "(...)" holding the given bytes, with the needed escapes.
 std::string pdfLiteral(std::string_view bytes);
 // A PDF hexadecimal string "<...>" holding the given bytes.
