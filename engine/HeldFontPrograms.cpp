@@ -6,6 +6,7 @@
 #include <Stream.h>
 #include <XRef.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,24 +59,17 @@ void HeldFontPrograms::holdForPage(Page& page) {
     if (!resources) return;
     const Object fonts = resources->lookup("Font");
     if (!fonts.isDict()) return;
-    for (int i = 0; i < fonts.getDict()->getLength(); ++i)
-        holdFont(fonts.getDict()->getValNF(i), 0);
+    for (int i = 0; i < fonts.getDict()->getLength(); ++i) holdFont(fonts.getDict()->getValNF(i));
 }
 
 // A simple font's program is read whole each time the font is made; a composite font's only
-// by the rasteriser, once, and so is left alone. Both read their ToUnicode map.
-void HeldFontPrograms::holdFont(const Object& font, int depth) {
+// by the rasteriser, once, and so is left alone. Both read their own ToUnicode map.
+void HeldFontPrograms::holdFont(const Object& font) {
     if (font.isRef() && !seen_.insert(font.getRef()).second) return;
     const Object dict = font.fetch(xref_);
     if (!dict.isDict()) return;
     holdStream(dict.dictLookupNF("ToUnicode"));
-    if (dict.dictLookup("Subtype").isName("Type0")) {
-        const Object descendants = dict.dictLookup("DescendantFonts");
-        if (depth == 0 && descendants.isArray() && descendants.arrayGetLength() > 0)
-            holdFont(descendants.arrayGetNF(0), depth + 1);
-        return;
-    }
-    if (depth > 0) return;
+    if (dict.dictLookup("Subtype").isName("Type0")) return;
     const Object descriptor = dict.dictLookup("FontDescriptor");
     if (!descriptor.isDict()) return;
     for (const char* key : {"FontFile", "FontFile2", "FontFile3"})

@@ -31,7 +31,7 @@ class HeldFontPrograms {
     static constexpr std::size_t kMaxHeldBytes = std::size_t{64} << 20;
 
   private:
-    void holdFont(const Object& font, int depth);
+    void holdFont(const Object& font);
     void holdStream(const Object& ref);
 
     XRef* const xref_;
