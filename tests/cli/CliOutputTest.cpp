@@ -224,20 +224,6 @@ std::vector<std::string> ReportOutcomes(const std::string& report) {
     return outcomes;
 }
 
-// Whether the process holds the file open; polled until it does, for at most a minute.
-bool WaitUntilHeldOpen(pid_t pid, const std::string& path) {
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (int tries = 0; tries < 1200; ++tries) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
-            std::error_code linkError;
-            if (std::filesystem::read_symlink(entry.path(), linkError) == path) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 // Scripts trust the status: paths or a report that could not be written are an error,
 // though the conversions themselves are kept.
 TEST(CliOutputs, AFailedWriteOfThePathsOrTheReportIsAnError) {
@@ -263,16 +249,22 @@ TEST(CliOutputs, AFailedWriteOfThePathsOrTheReportIsAnError) {
             ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
             args.insert(args.begin(), {"--report", fifo});
         }
-        const CliResult r = RunCli(dir, {.args = args,
-                                         .during =
-                                             [&](pid_t pid) {
-                                                 if (!c.reportReaderGone) return;
-                                                 const int reader =
-                                                     ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-                                                 EXPECT_TRUE(WaitUntilHeldOpen(pid, fifo));
-                                                 ::close(reader);
-                                             },
-                                         .stdoutPath = c.stdoutOnFullDevice ? "/dev/full" : ""});
+        // The reader's open returns once the converter holds the report open, before the
+        // first file's line: that file takes five seconds, the reader leaves at once.
+        const CliResult r = RunCli(
+            dir, {.args = args,
+                  .program = Program::TestHooks,
+                  .environment = c.reportReaderGone
+                                     ? std::vector<std::string>{"VEXO_PDF2HTML_TEST_SLOW_ON=/a.pdf"}
+                                     : std::vector<std::string>{},
+                  .during =
+                      [&](pid_t) {
+                          if (!c.reportReaderGone) return;
+                          const int reader = ::open(fifo.c_str(), O_RDONLY);
+                          EXPECT_GE(reader, 0);
+                          if (reader >= 0) ::close(reader);
+                      },
+                  .stdoutPath = c.stdoutOnFullDevice ? "/dev/full" : ""});
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_TRUE(Contains(r.err, c.told)) << r.err;
         // Told once, however many writes failed.
