@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/HtmlOutputNames.h"
+#include "jobs/setup/CoreSettings.h"
 #include "jobs/setup/SourceDocument.h"
 
 namespace vexo {
@@ -132,6 +133,7 @@ void BackgroundPipeline::startThreads(int count) {
     if (!active_) return;
     // One page is left for the calling thread, which renders in finish().
     const int pages = run_.last - run_.first + 1;
+    if (count > 0 && pages > 1) PrepareCoreForThreads();
     for (int i = 0; i < count && static_cast<int>(threads_.size()) < pages - 1; ++i) {
         try {
             threads_.emplace_back([this] {

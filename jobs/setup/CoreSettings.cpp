@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jobs/setup/CoreSettings.h"
 
+#include <GfxState.h>
+#include <Page.h>
 #include <GlobalParams.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace vexo {
@@ -51,6 +54,14 @@ std::string LanguageDataFolder(const std::string& programFolder) {
     struct stat st;
     if (::stat((folder + "/unicodeMap").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
     return {};
+}
+
+void PrepareCoreForThreads() {
+    static std::once_flag made;
+    std::call_once(made, [] {
+        const PDFRectangle box(0, 0, 1, 1);
+        const GfxState firstState(72, 72, &box, 0, true);
+    });
 }
 
 void InstallDefaultCoreSettings(const std::string& programFolder) {

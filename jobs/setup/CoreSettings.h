@@ -48,6 +48,11 @@ void KeepCoreSettingsForProcess(const std::string& programFolder);
 // the maps, else empty (the core's built-in data folder).
 std::string LanguageDataFolder(const std::string& programFolder);
 
+// The core makes some state all its drawing shares (its colour profiles) when it first sets
+// up a page, without a lock: threads that start on their first pages at once could make and
+// free it twice. This makes it once, on the calling thread, before threads draw.
+void PrepareCoreForThreads();
+
 // Puts a default-configured GlobalParams (maps of the program folder, "Latin1") in place
 // for the core, e.g. at start-up.
 void InstallDefaultCoreSettings(const std::string& programFolder);
