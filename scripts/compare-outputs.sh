@@ -51,6 +51,9 @@ for i in "${!matrix[@]}"; do
   if ! diff -r -q "$work/old/$i" "$work/new/$i" > "$work/diff-$i"; then
     echo "Options ${matrix[$i]}: the outputs differ:" >&2
     head -5 "$work/diff-$i" >&2
+    for side in old new; do
+      [[ -s "$work/$side-$i.err" ]] && { echo "$side said:" && head -5 "$work/$side-$i.err"; } >&2
+    done
     status=1
   fi
 done
