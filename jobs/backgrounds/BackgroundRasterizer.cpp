@@ -9,11 +9,13 @@
 #include <splash/SplashBitmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "jobs/backgrounds/PaperCompositing.h"
 #include "jobs/backgrounds/ReducedImage.h"
 #include "jobs/backgrounds/VisibleImagePart.h"
 #include "jobs/setup/CoreSettings.h"
@@ -42,6 +44,16 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(kClipOnly);
         SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
         state->setRender(render);
+    }
+
+    // The paper the page is laid over at its end, as given to the rasteriser.
+    std::array<unsigned char, 3> paper{255, 255, 255};
+    void endPage() override {
+        SplashBitmap* bitmap = getBitmap();
+        if (bitmap && CanCompositeOverPaper(*bitmap))
+            CompositeOverPaper(*bitmap, paper);
+        else
+            SplashOutputDev::endPage();
     }
 
     // Whether the text render mode turned to one that clips (4 to 7) since it was cleared.
@@ -152,6 +164,7 @@ BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, RasterizerChoices choice
     : doc_(doc), withText_(choices.withText), fontPrograms_(doc.getXRef()) {
     SplashColor paper = {255, 255, 255};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
+    std::copy(paper, paper + 3, device_->paper.begin());
     if (choices.withText) device_->keepText();
     device_->reduceLargeImages = choices.reduceLargeImages;
     undrawnFonts_ = std::make_unique<UndrawnFonts>();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "PdfWriter.h"
 #include "ProcessInfo.h"
@@ -213,6 +214,7 @@ TEST_F(BackgroundsTest, LargePagesAreRenderedInBandsWithTheSamePixels) {
 std::vector<unsigned char> PlainSplashPixels(PDFDoc& doc, double dpi) {
     SplashColor paper = {255, 255, 255};
     SplashOutputDev device(splashModeRGB8, 1, false, paper, true);
+    device.setFontAntialias(true);
     device.setVectorAntialias(true);
     device.startDoc(&doc);
     doc.displayPage(&device, 1, dpi, dpi, 0, false, true, false);
@@ -255,6 +257,37 @@ TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsT
         EXPECT_LT(differing, 400 * 200 * 3 / 100);  // a pixel's shift at the edges at most
         ::unlink((jobFolder + "t001.bmp").c_str());
     }
+}
+
+// The page laid over its paper at its end: every pixel as the core's rasteriser makes it,
+// where shapes and glyphs cover pixels in part, overlap, or leave them bare, on rows whose
+// width is no multiple of the runs it takes at once.
+TEST_F(BackgroundsTest, PagesAreLaidOverThePaperAsTheRasteriserLaysThem) {
+    PdfWriter pdf;
+    const std::string font = pdf.addStandardFont("Times-Italic");
+    pdf.addPage("1 0 0 rg 10 5 m 190 40 l 60 90 l f "
+                "0 0.6 0.2 rg 100 50 m 160 110 140 -20 60 20 c f "
+                "0.1 0.2 0.9 RG 0.7 w 0 0 m 203 97 l S "
+                "0.3 0.1 0.5 rg BT /" + font + " 17 Tf 20 60 Td " + pdfShow("Paper, ink") + " ET",
+                203, 97);
+    auto doc = open(pdf);
+    const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 100);
+    BackgroundRasterizer rasterizer(*doc, {.withText = true});
+    SplashBitmap* bitmap = rasterizer.render(1, 100);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->getWidth(), 282);  // 17 runs of 16 pixels and 10 more
+    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+    ASSERT_TRUE(rows);
+    std::vector<unsigned char> ours;
+    for (int y = 0; y < rows->height; ++y)
+        ours.insert(ours.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    ASSERT_EQ(ours.size(), expected.size());
+    EXPECT_TRUE(ours == expected);
+    // Pixels covered in part are mixes of the five colours drawn: many colours of their own.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < ours.size(); i += 3)
+        colours.insert(std::uint32_t{ours[i]} << 16 | std::uint32_t{ours[i + 1]} << 8 | ours[i + 2]);
+    EXPECT_GT(colours.size(), 100u);
 }
 
 // The exact look draws the text, and it and any density above 1 render the page at exactly
