@@ -65,8 +65,9 @@ ReplacingFile::ReplacingFile(std::string path, Durability durability)
             fail(error);
             return;
         }
+        // Left uncleared: a small file touches only the first of its pages.
         constexpr std::size_t kBufferBytes = 256 * 1024;
-        buffer_ = std::make_unique<char[]>(kBufferBytes);
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
         std::setvbuf(stream_, buffer_.get(), _IOFBF, kBufferBytes);
         tempPath_ = std::move(candidate);
         return;
