@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jobs/backgrounds/BackgroundRasterizer.h"
 
+#include <GfxFont.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <Page.h>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "jobs/backgrounds/GlyphBitmapCache.h"
 #include "jobs/backgrounds/PaperCompositing.h"
 #include "jobs/backgrounds/ReducedImage.h"
 #include "jobs/backgrounds/VisibleImagePart.h"
@@ -35,7 +37,9 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     void drawChar(GfxState* state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode* u, int uLen) override {
         if (keepText_ || !CoreSettings::skipTextDrawing()) {
-            SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u, uLen);
+            if (!fillFromGlyphCache(state, x - originX, y - originY, code))
+                SplashOutputDev::drawChar(state, x, y, dx, dy, originX, originY, code, nBytes, u,
+                                          uLen);
             return;
         }
         constexpr int kClipOnly = 7;
@@ -61,6 +65,20 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     void updateRender(GfxState* state) override {
         if (state->getRender() >= 4) textClipped = true;
         SplashOutputDev::updateRender(state);
+    }
+
+    // The three calls after which the core looks up the font again before its next glyph.
+    void updateFont(GfxState* state) override {
+        fontChanged_ = true;
+        SplashOutputDev::updateFont(state);
+    }
+    void restoreState(GfxState* state) override {
+        fontChanged_ = true;
+        SplashOutputDev::restoreState(state);
+    }
+    void updateAll(GfxState* state) override {
+        fontChanged_ = true;
+        SplashOutputDev::updateAll(state);
     }
 
     // Whether images far larger than they are drawn are averaged down first (ReducedImage),
@@ -99,7 +117,25 @@ class TextlessSplashOutputDev : public SplashOutputDev {
     }
 
   private:
+    // Fills a glyph of plainly filled text (render mode 0) from the document's glyph cache, as
+    // the core would draw it; false leaves every other kind of text to the core.
+    bool fillFromGlyphCache(GfxState* state, double x, double y, CharCode code) {
+        if (state->getRender() != 0) return false;
+        if (fontChanged_) {
+            doUpdateFont(state);
+            fontChanged_ = false;
+        }
+        SplashFont* font = getCurrentFont();
+        const std::shared_ptr<GfxFont>& gfxFont = state->getFont();
+        if (!font || !gfxFont || !gfxFont->getID()) return false;
+        if (state->getFillColorSpace()->isNonMarking()) return true;  // the core draws nothing
+        glyphs_.fill(*getSplash(), *font, *gfxFont->getID(), x, y, static_cast<int>(code));
+        return true;
+    }
+
     bool keepText_ = false;
+    bool fontChanged_ = true;
+    GlyphBitmapCache glyphs_;
 };
 
 // Fonts whose glyphs the background leaves out need not be read for it: while text drawing
@@ -221,7 +257,7 @@ void BackgroundRasterizer::display(int page, const std::function<void()>& draw) 
 }
 
 std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, double dpi,
-                                                                int density) {
+                                                                 int density) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
     const PagePoints points = shownPoints(doc_, page);
     // The HTML page's size: the page at dpi, cut to whole pixels, computed as the core
@@ -239,8 +275,8 @@ std::optional<Resolution> BackgroundRasterizer::fittedResolution(int page, doubl
 SplashBitmap* BackgroundRasterizer::render(int page, Resolution resolution) {
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return nullptr;
     display(page, [&] {
-        doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
-                         false, true, false);
+        doc_.displayPage(device_.get(), page, resolution.horizontal, resolution.vertical, 0, false,
+                         true, false);
     });
     return device_->getBitmap();
 }
@@ -252,8 +288,8 @@ std::optional<RgbRows> BackgroundRasterizer::renderRows(int page, Resolution res
         return rowsOf(render(page, resolution), size.width, height);
     if (page < 1 || page > doc_.getNumPages() || !doc_.getPage(page)) return std::nullopt;
     display(page, [&] {
-        doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical,
-                              0, false, true, false, 0, top, size.width, height);
+        doc_.displayPageSlice(device_.get(), page, resolution.horizontal, resolution.vertical, 0,
+                              false, true, false, 0, top, size.width, height);
     });
     return rowsOf(device_->getBitmap(), size.width, height);
 }

@@ -11,7 +11,9 @@ namespace vexo {
 namespace {
 
 // x / 255 rounded, for x up to 255 * 255, as the rasteriser computes it.
-inline unsigned char div255(int x) { return static_cast<unsigned char>((x + (x >> 8) + 0x80) >> 8); }
+inline unsigned char div255(int x) {
+    return static_cast<unsigned char>((x + (x >> 8) + 0x80) >> 8);
+}
 
 inline void mix(unsigned char* pixel, unsigned char coverage,
                 const std::array<unsigned char, 3>& paper) {
@@ -27,8 +29,8 @@ inline void mix(unsigned char* pixel, unsigned char coverage,
 
 bool CanCompositeOverPaper(const SplashBitmap& bitmap) {
     auto& b = const_cast<SplashBitmap&>(bitmap);  // the getters are not const
-    return b.getMode() == splashModeRGB8 && b.getDataPtr() && b.getAlphaPtr() &&
-           b.getWidth() > 0 && b.getHeight() > 0 && b.getRowSize() >= 3 * b.getWidth();
+    return b.getMode() == splashModeRGB8 && b.getDataPtr() && b.getAlphaPtr() && b.getWidth() > 0 &&
+           b.getHeight() > 0 && b.getRowSize() >= 3 * b.getWidth();
 }
 
 void CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>& paper) {

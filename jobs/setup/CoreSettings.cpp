@@ -2,8 +2,8 @@
 #include "jobs/setup/CoreSettings.h"
 
 #include <GfxState.h>
-#include <Page.h>
 #include <GlobalParams.h>
+#include <Page.h>
 #include <sys/stat.h>
 
 #include <atomic>

@@ -265,11 +265,13 @@ TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsT
 TEST_F(BackgroundsTest, PagesAreLaidOverThePaperAsTheRasteriserLaysThem) {
     PdfWriter pdf;
     const std::string font = pdf.addStandardFont("Times-Italic");
-    pdf.addPage("1 0 0 rg 10 5 m 190 40 l 60 90 l f "
-                "0 0.6 0.2 rg 100 50 m 160 110 140 -20 60 20 c f "
-                "0.1 0.2 0.9 RG 0.7 w 0 0 m 203 97 l S "
-                "0.3 0.1 0.5 rg BT /" + font + " 17 Tf 20 60 Td " + pdfShow("Paper, ink") + " ET",
-                203, 97);
+    pdf.addPage(
+        "1 0 0 rg 10 5 m 190 40 l 60 90 l f "
+        "0 0.6 0.2 rg 100 50 m 160 110 140 -20 60 20 c f "
+        "0.1 0.2 0.9 RG 0.7 w 0 0 m 203 97 l S "
+        "0.3 0.1 0.5 rg BT /" +
+            font + " 17 Tf 20 60 Td " + pdfShow("Paper, ink") + " ET",
+        203, 97);
     auto doc = open(pdf);
     const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 100);
     BackgroundRasterizer rasterizer(*doc, {.withText = true});
@@ -286,8 +288,51 @@ TEST_F(BackgroundsTest, PagesAreLaidOverThePaperAsTheRasteriserLaysThem) {
     // Pixels covered in part are mixes of the five colours drawn: many colours of their own.
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 2 < ours.size(); i += 3)
-        colours.insert(std::uint32_t{ours[i]} << 16 | std::uint32_t{ours[i + 1]} << 8 | ours[i + 2]);
+        colours.insert(std::uint32_t{ours[i]} << 16 | std::uint32_t{ours[i + 1]} << 8 |
+                       ours[i + 2]);
     EXPECT_GT(colours.size(), 100u);
+}
+
+// Text drawn from the rasteriser's glyph cache: the same pixels as the core draws, for glyphs
+// seen again at other sub-pixel places, sizes and turns, in another font of the same size,
+// through a clip, after a restored state brings an earlier font back, and in render modes the
+// cache leaves to the core.
+TEST_F(BackgroundsTest, TextFromTheGlyphCacheIsTheCoresText) {
+    PdfWriter pdf;
+    const std::string times = pdf.addStandardFont("Times-Roman");
+    const std::string helvetica = pdf.addStandardFont("Helvetica-Bold");
+    std::string content = "BT /" + times + " 9 Tf ET";
+    for (int line = 0; line < 8; ++line)
+        content += " BT /" + times + " 9 Tf " + std::to_string(6 + 0.13 * line) + " " +
+                   std::to_string(150 - 11 * line) + " Td " +
+                   pdfShow("a banana, an ananas: again") + " ET";
+    content += " q BT /" + helvetica + " 13 Tf 20 50 Td " + pdfShow("bold banana") + " ET Q";
+    content += " BT 20 38 Td " + pdfShow("a banana after Q") + " ET";  // Times again, restored
+    content += " BT /" + helvetica + " 9 Tf 120 38 Td " + pdfShow("banana") + " ET";  // same size
+    content +=
+        " BT /" + times + " 9 Tf 0.8 0.5 -0.5 0.8 140 20 Tm " + pdfShow("turned banana") + " ET";
+    content += " q 0 0 90 30 re W n BT /" + helvetica + " 13 Tf 60 22 Td " +
+               pdfShow("clipped banana") + " ET Q";
+    content += " BT /" + helvetica + " 13 Tf 1 Tr 0.4 w 20 4 Td " + pdfShow("outlined") + " ET";
+    pdf.addPage(content, 203, 163);
+    auto doc = open(pdf);
+    const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 100);
+    BackgroundRasterizer rasterizer(*doc, {.withText = true});
+    SplashBitmap* bitmap = rasterizer.render(1, 100);
+    ASSERT_NE(bitmap, nullptr);
+    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+    ASSERT_TRUE(rows);
+    std::vector<unsigned char> ours;
+    for (int y = 0; y < rows->height; ++y)
+        ours.insert(ours.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    ASSERT_EQ(ours.size(), expected.size());
+    std::size_t differing = 0, inked = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        differing += ours[i] != expected[i];
+        inked += expected[i] < 128;
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(inked, 3000u);  // the text was drawn
 }
 
 // The exact look draws the text, and it and any density above 1 render the page at exactly
@@ -305,8 +350,8 @@ TEST_F(BackgroundsTest, TextAndSizeFollowTheLookAndDensity) {
         int density;
         int width, height;
     };
-    const Case cases[] = {{false, 1, 153, 70}, {true, 1, 153, 69}, {false, 2, 306, 138},
-                          {true, 2, 306, 138}};
+    const Case cases[] = {
+        {false, 1, 153, 70}, {true, 1, 153, 69}, {false, 2, 306, 138}, {true, 2, 306, 138}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.withText) + " " + std::to_string(c.density));
         BackgroundRun page = run(1, 1);
