@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Glyph bitmaps kept for a whole document, for the rasteriser when it draws text (the exact
-// look): each glyph is rendered once for each size, font matrix and sub-pixel position. The
-// core's rasteriser keeps only a few dozen glyphs a font and so renders most glyphs again on
-// every page (about a third of the characters of a LaTeX page). One cache serves one thread.
+// look): each glyph is rendered once for each font matrix and sub-pixel position. The core's
+// rasteriser keeps a small cache for each font and rendered a third to a half of the
+// characters of a LaTeX page again on every page. One cache serves one thread.
 #pragma once
 
 #include <Object.h>
