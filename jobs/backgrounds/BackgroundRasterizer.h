@@ -3,7 +3,8 @@
 // to one byte, white paper, top row first, anti-aliased). While the core's settings skip
 // text drawing, glyphs drawn from font data are left out, and the fonts they come from are
 // not even read, unless the rasteriser is made to draw the text (the exact look); Type 3
-// glyphs, which are drawing procedures of their own, are always drawn. Images far larger
+// glyphs, which are drawing procedures of their own, are always drawn; text it does draw
+// comes from glyph bitmaps kept for the document (GlyphBitmapCache). Images far larger
 // than they are drawn are averaged down before they are drawn (ReducedImage). One
 // rasteriser serves one thread.
 #pragma once
