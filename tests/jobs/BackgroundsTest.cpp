@@ -210,6 +210,17 @@ TEST_F(BackgroundsTest, LargePagesAreRenderedInBandsWithTheSamePixels) {
     }
 }
 
+// A rendered bitmap's pixels, rows top first; its width in *width when asked.
+std::vector<unsigned char> PixelsOf(SplashBitmap* bitmap, int* width = nullptr) {
+    std::vector<unsigned char> pixels;
+    if (!bitmap) return pixels;
+    if (width) *width = bitmap->getWidth();
+    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
+    for (int y = 0; rows && y < rows->height; ++y)
+        pixels.insert(pixels.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    return pixels;
+}
+
 // Pixels of page 1 drawn by the core's own rasteriser (no part of ours) at dpi.
 std::vector<unsigned char> PlainSplashPixels(PDFDoc& doc, double dpi) {
     SplashColor paper = {255, 255, 255};
@@ -218,12 +229,13 @@ std::vector<unsigned char> PlainSplashPixels(PDFDoc& doc, double dpi) {
     device.setVectorAntialias(true);
     device.startDoc(&doc);
     doc.displayPage(&device, 1, dpi, dpi, 0, false, true, false);
-    SplashBitmap* bitmap = device.getBitmap();
-    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
-    std::vector<unsigned char> pixels;
-    for (int y = 0; rows && y < rows->height; ++y)
-        pixels.insert(pixels.end(), rows->row(y), rows->row(y) + rows->rowBytes());
-    return pixels;
+    return PixelsOf(device.getBitmap());
+}
+
+// Pixels of page 1 drawn by our rasteriser with its text, as the exact look draws it.
+std::vector<unsigned char> PixelsWithText(PDFDoc& doc, double dpi, int* width = nullptr) {
+    BackgroundRasterizer rasterizer(doc, {.withText = true});
+    return PixelsOf(rasterizer.render(1, dpi), width);
 }
 
 TEST_F(BackgroundsTest, ImagesStretchedFarBeyondThePageLookAsTheRasteriserDrawsThem) {
@@ -274,15 +286,9 @@ TEST_F(BackgroundsTest, PagesAreLaidOverThePaperAsTheRasteriserLaysThem) {
         203, 97);
     auto doc = open(pdf);
     const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 100);
-    BackgroundRasterizer rasterizer(*doc, {.withText = true});
-    SplashBitmap* bitmap = rasterizer.render(1, 100);
-    ASSERT_NE(bitmap, nullptr);
-    ASSERT_EQ(bitmap->getWidth(), 282);  // 17 runs of 16 pixels and 10 more
-    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
-    ASSERT_TRUE(rows);
-    std::vector<unsigned char> ours;
-    for (int y = 0; y < rows->height; ++y)
-        ours.insert(ours.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    int width = 0;
+    const std::vector<unsigned char> ours = PixelsWithText(*doc, 100, &width);
+    ASSERT_EQ(width, 282);  // 17 runs of 16 pixels and 10 more
     ASSERT_EQ(ours.size(), expected.size());
     EXPECT_TRUE(ours == expected);
     // Pixels covered in part are mixes of the five colours drawn: many colours of their own.
@@ -317,14 +323,7 @@ TEST_F(BackgroundsTest, TextFromTheGlyphCacheIsTheCoresText) {
     pdf.addPage(content, 203, 163);
     auto doc = open(pdf);
     const std::vector<unsigned char> expected = PlainSplashPixels(*doc, 100);
-    BackgroundRasterizer rasterizer(*doc, {.withText = true});
-    SplashBitmap* bitmap = rasterizer.render(1, 100);
-    ASSERT_NE(bitmap, nullptr);
-    const auto rows = BackgroundRasterizer::rowsOf(bitmap, bitmap->getWidth(), bitmap->getHeight());
-    ASSERT_TRUE(rows);
-    std::vector<unsigned char> ours;
-    for (int y = 0; y < rows->height; ++y)
-        ours.insert(ours.end(), rows->row(y), rows->row(y) + rows->rowBytes());
+    const std::vector<unsigned char> ours = PixelsWithText(*doc, 100);
     ASSERT_EQ(ours.size(), expected.size());
     std::size_t differing = 0, inked = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
