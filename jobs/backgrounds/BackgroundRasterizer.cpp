@@ -24,6 +24,13 @@
 
 namespace vexo {
 
+namespace {
+
+// The backgrounds' paper: white.
+constexpr std::array<unsigned char, 3> kPaper{255, 255, 255};
+
+}  // namespace
+
 // Splash with glyph drawing switchable off. The core's own skip switch would also drop
 // Type 3 glyphs, so the glyph call is overridden instead. A glyph that is part of a text
 // clip still adds its outline to the clip, unpainted.
@@ -50,14 +57,10 @@ class TextlessSplashOutputDev : public SplashOutputDev {
         state->setRender(render);
     }
 
-    // The paper the page is laid over at its end, as given to the rasteriser.
-    std::array<unsigned char, 3> paper{255, 255, 255};
+    // Lays the page over its paper, as the core does at a page's end.
     void endPage() override {
         SplashBitmap* bitmap = getBitmap();
-        if (bitmap && CanCompositeOverPaper(*bitmap))
-            CompositeOverPaper(*bitmap, paper);
-        else
-            SplashOutputDev::endPage();
+        if (!bitmap || !CompositeOverPaper(*bitmap, kPaper)) SplashOutputDev::endPage();
     }
 
     // Whether the text render mode turned to one that clips (4 to 7) since it was cleared.
@@ -198,9 +201,8 @@ class UndrawnFonts {
 
 BackgroundRasterizer::BackgroundRasterizer(PDFDoc& doc, RasterizerChoices choices)
     : doc_(doc), withText_(choices.withText), fontPrograms_(doc.getXRef()) {
-    SplashColor paper = {255, 255, 255};
+    SplashColor paper = {kPaper[0], kPaper[1], kPaper[2]};
     device_ = std::make_unique<TextlessSplashOutputDev>(splashModeRGB8, 1, false, paper, true);
-    std::copy(paper, paper + 3, device_->paper.begin());
     if (choices.withText) device_->keepText();
     device_->reduceLargeImages = choices.reduceLargeImages;
     undrawnFonts_ = std::make_unique<UndrawnFonts>();

@@ -25,8 +25,6 @@ class GlyphBitmapCache {
     // the current clip.
     void fill(Splash& splash, SplashFont& font, Ref fontRef, double x, double y, int code);
 
-    std::size_t bytes() const { return bytes_; }
-
   private:
     struct Key {
         Ref font;

@@ -27,14 +27,11 @@ inline void mix(unsigned char* pixel, unsigned char coverage,
 
 }  // namespace
 
-bool CanCompositeOverPaper(const SplashBitmap& bitmap) {
-    auto& b = const_cast<SplashBitmap&>(bitmap);  // the getters are not const
-    return b.getMode() == splashModeRGB8 && b.getDataPtr() && b.getAlphaPtr() && b.getWidth() > 0 &&
-           b.getHeight() > 0 && b.getRowSize() >= 3 * b.getWidth();
-}
-
-void CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>& paper) {
-    if (!CanCompositeOverPaper(bitmap)) return;
+bool CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>& paper) {
+    if (bitmap.getMode() != splashModeRGB8 || !bitmap.getDataPtr() || !bitmap.getAlphaPtr() ||
+        bitmap.getWidth() <= 0 || bitmap.getHeight() <= 0 ||
+        bitmap.getRowSize() < 3 * bitmap.getWidth())
+        return false;
     constexpr int kRun = 16;
     unsigned char bareRun[3 * kRun];
     for (int i = 0; i < kRun; ++i) std::memcpy(bareRun + 3 * i, paper.data(), 3);
@@ -60,6 +57,7 @@ void CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>
         for (; x < width; ++x, pixels += 3) mix(pixels, coverage[x], paper);
     }
     std::memset(alpha, 255, static_cast<std::size_t>(width) * height);
+    return true;
 }
 
 }  // namespace vexo

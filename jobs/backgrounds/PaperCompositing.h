@@ -10,11 +10,9 @@ class SplashBitmap;
 
 namespace vexo {
 
-// Whether CompositeOverPaper can take this bitmap (8-bit RGB with its coverage kept).
-bool CanCompositeOverPaper(const SplashBitmap& bitmap);
-
 // Each pixel becomes its colour over the paper by its coverage (bare: the paper; covered in
-// part: the rounded mix; fully: itself), and every pixel counts as covered afterwards.
-void CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>& paper);
+// part: the rounded mix; fully: itself), and every pixel counts as covered afterwards. False,
+// with the bitmap untouched, for one that is not 8-bit RGB with its coverage kept.
+bool CompositeOverPaper(SplashBitmap& bitmap, const std::array<unsigned char, 3>& paper);
 
 }  // namespace vexo
